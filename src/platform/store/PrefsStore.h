@@ -46,6 +46,9 @@ public:
     std::vector<Entry> All() const;
     // The file in use; empty for an in-memory store.
     const std::string& Path() const { return path; }
+    // True when the most recent Set* reached the file; false before any write, after a failed
+    // one (the value still holds for this run) and always for an in-memory store.
+    bool LastWriteSaved() const { return lastWriteSaved; }
 
 private:
     struct Db;
@@ -55,6 +58,7 @@ private:
     std::string path;
     std::map<std::string, Value, std::less<>> cache;
     std::unique_ptr<Db> db;
+    bool lastWriteSaved = false;
 };
 
 // The default store file: $XDG_DATA_HOME/citytaxi/prefs.sqlite, else

@@ -1,0 +1,176 @@
+// Parsing of the program's arguments into Options.
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cstdio>
+
+namespace app {
+namespace {
+
+using engine::PrefsStore;
+
+ParseResult BadArguments(std::string error) {
+    ParseResult result;
+    result.error = std::move(error);
+    result.showUsage = true;
+    return result;
+}
+
+// Parses the whole of `text` as a number; false for anything else (signs where T has none,
+// blanks, trailing characters, out of range).
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return !text.empty() && ec == std::errc() && ptr == end;
+}
+
+// Walks the arguments of one command; each option's value is the argument after it.
+class ArgReader {
+public:
+    explicit ArgReader(const std::vector<std::string>& args, size_t first) : args(args), at(first) {}
+    bool Done() const { return at >= args.size(); }
+    const std::string& Next() { return args[at++]; }
+    size_t Left() const { return args.size() - at; }
+    // Takes the value of `option`; false when it is missing (or is itself an option).
+    bool Value(std::string& out) {
+        if (Done() || args[at].rfind("--", 0) == 0) return false;
+        out = Next();
+        return true;
+    }
+
+private:
+    const std::vector<std::string>& args;
+    size_t at;
+};
+
+// Handles one option of the headless run; returns the error, or empty on success.
+std::string HeadlessOption(const std::string& option, ArgReader& reader, Options& o) {
+    std::string value;
+    bool takesValue = option == "--frames" || option == "--seed" || option == "--prefs" ||
+                      option == "--log";
+    if (takesValue && !reader.Value(value)) return "option " + option + " needs a value";
+    if (option == "--headless") o.command = Command::Headless;
+    else if (option == "--demo") o.demo = true;
+    else if (option == "--prefs") o.prefsPath = value;
+    else if (option == "--log") o.logFile = value;
+    else if (option == "--frames") {
+        if (!ParseNumber(value, o.frames) || o.frames < 0)
+            return "--frames needs a whole number of frames, not \"" + value + "\"";
+    } else if (option == "--seed") {
+        std::uint32_t seed = 0;
+        if (!ParseNumber(value, seed))
+            return "--seed needs a whole number from 0 to 4294967295, not \"" + value + "\"";
+        o.seed = seed;
+    } else {
+        return "unknown option \"" + option + "\"";
+    }
+    return "";
+}
+
+ParseResult ParseRun(const std::vector<std::string>& args) {
+    ParseResult result;
+    ArgReader reader(args, 0);
+    while (!reader.Done()) {
+        std::string error = HeadlessOption(reader.Next(), reader, result.options);
+        if (!error.empty()) return BadArguments(error);
+    }
+    if (result.options.command != Command::Headless)
+        return BadArguments("these options need --headless (the window takes none yet)");
+    return result;
+}
+
+// Reads the action of `prefs` and its operands from `reader`.
+ParseResult ParsePrefsAction(ArgReader& reader, ParseResult result) {
+    Options& o = result.options;
+    const std::string action = reader.Done() ? "" : reader.Next();
+    if (action == "list" && reader.Left() == 0) {
+        o.prefsAction = PrefsAction::List;
+    } else if (action == "get" && reader.Left() == 1) {
+        o.prefsAction = PrefsAction::Get;
+        o.key = reader.Next();
+    } else if (action == "set" && reader.Left() == 3) {
+        o.prefsAction = PrefsAction::Set;
+        o.key = reader.Next();
+        std::string kind = reader.Next(), text = reader.Next();
+        if (kind != "int" && kind != "float" && kind != "string")
+            return BadArguments("unknown kind \"" + kind + "\" (int, float or string)");
+        std::optional<PrefsStore::Value> value = ParseValue(kind, text);
+        if (!value) {
+            result.error = "\"" + text + "\" is not a valid " + kind + " value";
+            return result;
+        }
+        o.value = *value;
+    } else {
+        return BadArguments("prefs needs list, get KEY or set KEY KIND VALUE");
+    }
+    return result;
+}
+
+ParseResult ParsePrefs(const std::vector<std::string>& args) {
+    ParseResult result;
+    result.options.command = Command::Prefs;
+    ArgReader reader(args, 1);
+    if (!reader.Done() && args[1] == "--prefs") {
+        reader.Next();
+        if (!reader.Value(result.options.prefsPath))
+            return BadArguments("option --prefs needs a value");
+    }
+    return ParsePrefsAction(reader, result);
+}
+
+}  // namespace
+
+ParseResult ParseArgs(const std::vector<std::string>& args) {
+    if (args.empty()) return {};
+    if (args[0] == "prefs") return ParsePrefs(args);
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        ParseResult result;
+        result.options.command = Command::Help;
+        return result;
+    }
+    return ParseRun(args);
+}
+
+std::string Usage() {
+    return "usage:\n"
+           "  taxi                 play in a window\n"
+           "  taxi --headless [--frames N] [--seed S] [--prefs PATH] [--log FILE] [--demo]\n"
+           "                       run N frames (default 600) without a window\n"
+           "  taxi prefs [--prefs PATH] list | get KEY | set KEY int|float|string VALUE\n"
+           "                       show or change the stored preferences\n"
+           "  taxi --help          show this text\n";
+}
+
+std::optional<PrefsStore::Value> ParseValue(const std::string& kind, const std::string& text) {
+    if (kind == "string") return PrefsStore::Value(text);
+    if (kind == "int") {
+        int v = 0;
+        if (ParseNumber(text, v)) return PrefsStore::Value(v);
+    } else if (kind == "float") {
+        float v = 0;
+        if (ParseNumber(text, v)) return PrefsStore::Value(v);
+    }
+    return std::nullopt;
+}
+
+const char* KindName(PrefsStore::Kind kind) {
+    switch (kind) {
+        case PrefsStore::Kind::Int: return "int";
+        case PrefsStore::Kind::Float: return "float";
+        case PrefsStore::Kind::String: return "string";
+    }
+    return "?";
+}
+
+std::string FormatValue(const PrefsStore::Value& value) {
+    if (const int* i = std::get_if<int>(&value)) return std::to_string(*i);
+    if (const float* f = std::get_if<float>(&value)) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.9g", static_cast<double>(*f));
+        return text;
+    }
+    return std::get<std::string>(value);
+}
+
+}  // namespace app

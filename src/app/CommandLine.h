@@ -1,0 +1,58 @@
+// The program's command line: what each invocation asks for, parsed without running anything.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/store/PrefsStore.h"
+
+namespace app {
+
+enum class Command { Window, Headless, Prefs, Help };
+enum class PrefsAction { List, Get, Set };
+
+struct Options {
+    Command command = Command::Window;
+    std::string prefsPath;  // empty: the default store file
+
+    // Headless run.
+    int frames = 600;
+    std::optional<std::uint32_t> seed;
+    std::string logFile;  // empty: standard error
+    bool demo = false;
+
+    // `prefs` command.
+    PrefsAction prefsAction = PrefsAction::List;
+    std::string key;
+    engine::PrefsStore::Value value;  // for Set: already converted to its kind
+};
+
+struct ParseResult {
+    Options options;
+    // Empty when the command line is good; else what is wrong with it.
+    std::string error;
+    // True when the usage should follow the error (bad arguments, as opposed to a bad value).
+    bool showUsage = false;
+};
+
+// Parses the arguments after the program name.
+ParseResult ParseArgs(const std::vector<std::string>& args);
+
+// The usage text, ending in a newline.
+std::string Usage();
+
+// Converts the text of a `prefs set` value to `kind` ("int", "float" or "string"); returns
+// nothing when the text is not a whole value of that kind (ints are 32-bit, floats finite or
+// inf/nan and within float range).
+std::optional<engine::PrefsStore::Value> ParseValue(const std::string& kind,
+                                                    const std::string& text);
+
+// The printable name of a kind: "int", "float" or "string".
+const char* KindName(engine::PrefsStore::Kind kind);
+
+// A value as `prefs get` prints it; floats with enough digits to read back the same float.
+std::string FormatValue(const engine::PrefsStore::Value& value);
+
+}  // namespace app

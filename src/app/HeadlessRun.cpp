@@ -1,0 +1,44 @@
+// `taxi --headless`: the game's frames without a window, with the fixed frame delta so that
+// runs repeat.
+#include <cstdio>
+
+#include "app/App.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+
+namespace app {
+namespace {
+
+// Runs up to options.frames frames from the first build-list scene; returns the frames run.
+int RunFrames(const Options& options, std::string& activeScene) {
+    engine::Engine engine;
+    if (options.seed) engine::Random::InitState(*options.seed);
+    engine.LoadFirstScene();
+    int frames = 0;
+    while (frames < options.frames && !engine.QuitRequested()) {
+        engine.Step();
+        ++frames;
+    }
+    activeScene = engine.ActiveScene().name();
+    return frames;
+}
+
+}  // namespace
+
+int RunHeadless(const Options& options) {
+    if (!options.logFile.empty() && !engine::Log::ToFile(options.logFile)) {
+        std::fprintf(stderr, "taxi: cannot open the log file %s\n", options.logFile.c_str());
+        return 1;
+    }
+    std::string path = options.prefsPath.empty() ? engine::DefaultPrefsPath() : options.prefsPath;
+    std::unique_ptr<engine::PrefsStore> store = engine::PrefsStore::Open(path);
+    engine::PlayerPrefs::Use(store.get());
+    std::string activeScene;
+    int frames = RunFrames(options, activeScene);
+    engine::PlayerPrefs::Use(nullptr);
+    if (options.demo) std::printf("ran %d frames; active scene %s\n", frames, activeScene.c_str());
+    return 0;
+}
+
+}  // namespace app

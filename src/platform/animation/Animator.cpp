@@ -1,0 +1,327 @@
+// The Animator: parameters, state playback with hooks, and the IK goals.
+#include "platform/animation/Animator.h"
+
+#include <algorithm>
+
+#include "platform/animation/AnimationSystem.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+
+namespace engine {
+namespace {
+
+const std::string& NoName() {
+    static const std::string empty;
+    return empty;
+}
+
+// At most this many hook-driven Play() calls are followed in one update; the rest wait for the
+// next one, so two hooks that play each other's states cannot hang the frame.
+constexpr int kMaxChainedPlays = 8;
+
+}  // namespace
+
+Animator::Animator(std::shared_ptr<const AnimatorController> c) { SetController(std::move(c)); }
+
+void Animator::SetController(std::shared_ptr<const AnimatorController> c) {
+    controller = std::move(c);
+    Restart();
+}
+
+void Animator::Restart() {
+    values.clear();
+    if (controller) {
+        for (const AnimatorParameter& p : controller->parameters()) {
+            values.push_back({p.defaultFloat, p.defaultInt, p.defaultBool});
+        }
+    }
+    current = controller && controller->stateCount() > 0 ? controller->defaultState() : -1;
+    currentEntered = false;
+    exitPending = -1;
+    stateTime = 0.0f;
+}
+
+void Animator::OnComponentEnable() {
+    if (everEnabled && !keepAnimatorStateOnDisable) Restart();
+    everEnabled = true;
+    detail::AnimationSystem::Register(this);
+}
+
+void Animator::OnComponentDisable() { detail::AnimationSystem::Unregister(this); }
+
+// ---- parameters ----
+
+void Animator::WarnOnce(std::string_view name, const std::string& line) const {
+    if (std::find(warnedNames.begin(), warnedNames.end(), name) != warnedNames.end()) return;
+    warnedNames.emplace_back(name);
+    Log::Write("Animator '" + gameObject()->name() + "': " + line);
+}
+
+int Animator::FindParameter(std::string_view name, AnimatorParameterType type, bool orTrigger,
+                            const char* kind) const {
+    int index = controller ? controller->ParameterIndex(name) : -1;
+    if (index >= 0) {
+        AnimatorParameterType found = controller->parameters()[static_cast<std::size_t>(index)].type;
+        if (found == type || (orTrigger && found == AnimatorParameterType::Trigger)) return index;
+    }
+    WarnOnce(name, std::string("no ") + kind + " parameter '" + std::string(name) + "'");
+    return -1;
+}
+
+Animator::Value* Animator::ValueAt(int index) const {
+    if (index < 0) return nullptr;
+    // The controller may have gained parameters since this animator took its values.
+    const auto& params = controller->parameters();
+    for (std::size_t i = values.size(); i < params.size(); ++i) {
+        values.push_back({params[i].defaultFloat, params[i].defaultInt, params[i].defaultBool});
+    }
+    return &values[static_cast<std::size_t>(index)];
+}
+
+void Animator::SetBool(std::string_view name, bool value) {
+    if (Value* v = ValueAt(FindParameter(name, AnimatorParameterType::Bool, false, "bool"))) {
+        v->b = value;
+    }
+}
+
+bool Animator::GetBool(std::string_view name) const {
+    const Value* v = ValueAt(FindParameter(name, AnimatorParameterType::Bool, true, "bool"));
+    return v && v->b;
+}
+
+void Animator::SetTrigger(std::string_view name) {
+    if (Value* v = ValueAt(FindParameter(name, AnimatorParameterType::Trigger, false, "trigger"))) {
+        v->b = true;
+    }
+}
+
+void Animator::ResetTrigger(std::string_view name) {
+    if (Value* v = ValueAt(FindParameter(name, AnimatorParameterType::Trigger, false, "trigger"))) {
+        v->b = false;
+    }
+}
+
+void Animator::SetFloat(std::string_view name, float value) {
+    if (Value* v = ValueAt(FindParameter(name, AnimatorParameterType::Float, false, "float"))) {
+        v->f = value;
+    }
+}
+
+float Animator::GetFloat(std::string_view name) const {
+    const Value* v = ValueAt(FindParameter(name, AnimatorParameterType::Float, false, "float"));
+    return v ? v->f : 0.0f;
+}
+
+void Animator::SetInteger(std::string_view name, int value) {
+    if (Value* v = ValueAt(FindParameter(name, AnimatorParameterType::Int, false, "integer"))) {
+        v->i = value;
+    }
+}
+
+int Animator::GetInteger(std::string_view name) const {
+    const Value* v = ValueAt(FindParameter(name, AnimatorParameterType::Int, false, "integer"));
+    return v ? v->i : 0;
+}
+
+// ---- states ----
+
+void Animator::Play(std::string_view stateName) {
+    int index = controller ? controller->StateIndex(stateName) : -1;
+    if (index < 0) {
+        WarnOnce(stateName, "no state named '" + std::string(stateName) + "'");
+        return;
+    }
+    if (currentEntered && exitPending < 0) exitPending = current;
+    current = index;
+    currentEntered = false;
+    stateTime = 0.0f;
+}
+
+void Animator::Play() {
+    if (current >= 0) Play(controller->state(current).name);
+}
+
+const std::string& Animator::GetCurrentStateName() const {
+    return current >= 0 ? controller->state(current).name : NoName();
+}
+
+bool Animator::IsInState(std::string_view stateName) const {
+    return current >= 0 && controller->state(current).name == stateName;
+}
+
+float Animator::normalizedTime() const {
+    if (current < 0) return 0.0f;
+    float length = controller->state(current).length;
+    return length > 0.0f ? stateTime / length : 1.0f;
+}
+
+float Animator::StateSpeed() const {
+    const AnimatorState& s = controller->state(current);
+    if (s.speedParameter.empty()) return s.speed;
+    int index = controller->ParameterIndex(s.speedParameter);
+    bool isFloat = index >= 0 && controller->parameters()[static_cast<std::size_t>(index)].type ==
+                                     AnimatorParameterType::Float;
+    if (!isFloat) {
+        WarnOnce(s.speedParameter, "no float parameter '" + s.speedParameter + "'");
+        return s.speed;
+    }
+    return s.speed * ValueAt(index)->f;
+}
+
+void Animator::Advance(float deltaTime) {
+    if (current < 0 && controller && controller->stateCount() > 0) {
+        current = controller->defaultState();  // states were added after SetController
+    }
+    if (current < 0) return;
+    if (!DeliverPendingHooks()) return;
+    stateTime += deltaTime * std::max(0.0f, speed) * std::max(0.0f, StateSpeed());
+    TakeTransition();
+}
+
+bool Animator::Notify(int stateIndex, bool enter) {
+    // A copy, so that hooks may rebuild the controller while they run.
+    std::vector<std::shared_ptr<StateMachineHook>> hooks = controller->state(stateIndex).hooks;
+    for (const auto& hook : hooks) {
+        if (enter) {
+            hook->OnStateEnter(*this);
+        } else {
+            hook->OnStateExit(*this);
+        }
+    }
+    return isLive();
+}
+
+bool Animator::DeliverPendingHooks() {
+    for (int i = 0; i < kMaxChainedPlays && (exitPending >= 0 || !currentEntered); ++i) {
+        if (exitPending >= 0) {
+            int left = exitPending;
+            exitPending = -1;
+            if (!Notify(left, false)) return false;
+            continue;
+        }
+        currentEntered = true;
+        if (!Notify(current, true)) return false;
+    }
+    return isLive() && current >= 0;
+}
+
+bool Animator::SwitchTo(int destination) {
+    if (currentEntered && exitPending < 0) exitPending = current;
+    current = destination;
+    currentEntered = false;
+    stateTime = 0.0f;
+    return DeliverPendingHooks();
+}
+
+bool Animator::TakeTransition() {
+    const AnimatorStateTransition* t = FindTransition();
+    if (!t) return false;
+    int destination = controller->StateIndex(t->destination);
+    ConsumeTriggers(*t);
+    return SwitchTo(destination);
+}
+
+const AnimatorStateTransition* Animator::FindTransition() {
+    for (const AnimatorStateTransition& t : controller->anyStateTransitions()) {
+        // Any-state transitions never restart the state they lead to, so a held bool cannot
+        // restart it every frame.
+        if (controller->StateIndex(t.destination) != current && Holds(t)) return &t;
+    }
+    for (const AnimatorStateTransition& t : controller->state(current).transitions) {
+        if (Holds(t)) return &t;
+    }
+    return nullptr;
+}
+
+bool Animator::Holds(const AnimatorStateTransition& t) {
+    if (!t.hasExitTime && t.conditions.empty()) return false;
+    if (t.hasExitTime && normalizedTime() < t.exitTime) return false;
+    if (controller->StateIndex(t.destination) < 0) {
+        WarnOnce(t.destination, "no state named '" + t.destination + "' for a transition");
+        return false;
+    }
+    return std::all_of(t.conditions.begin(), t.conditions.end(),
+                       [this](const AnimatorCondition& c) { return Holds(c); });
+}
+
+bool Animator::Holds(const AnimatorCondition& c) {
+    int index = controller->ParameterIndex(c.parameter);
+    if (index < 0) {
+        WarnOnce(c.parameter, "no parameter '" + c.parameter + "' for a transition");
+        return false;
+    }
+    AnimatorParameterType type = controller->parameters()[static_cast<std::size_t>(index)].type;
+    const Value& v = *ValueAt(index);
+    bool isInt = type == AnimatorParameterType::Int;
+    float number = isInt ? static_cast<float>(v.i) : v.f;
+    bool numeric = isInt || type == AnimatorParameterType::Float;
+    switch (c.mode) {
+        case AnimatorConditionMode::If: return !numeric && v.b;
+        case AnimatorConditionMode::IfNot: return type == AnimatorParameterType::Bool && !v.b;
+        case AnimatorConditionMode::Greater: return numeric && number > c.threshold;
+        case AnimatorConditionMode::Less: return numeric && number < c.threshold;
+        case AnimatorConditionMode::Equals: return isInt && number == c.threshold;
+        case AnimatorConditionMode::NotEqual: return isInt && number != c.threshold;
+    }
+    return false;
+}
+
+void Animator::ConsumeTriggers(const AnimatorStateTransition& t) {
+    for (const AnimatorCondition& c : t.conditions) {
+        int index = controller->ParameterIndex(c.parameter);
+        if (index >= 0 && controller->parameters()[static_cast<std::size_t>(index)].type ==
+                              AnimatorParameterType::Trigger) {
+            ValueAt(index)->b = false;
+        }
+    }
+}
+
+// ---- inverse kinematics ----
+
+void Animator::RunIKPass() {
+    inIKPass = true;
+    gameObject()->SendAnimatorIK(0);
+    inIKPass = false;
+}
+
+bool Animator::AcceptIK(const char* what) {
+    if (inIKPass) return true;
+    if (!ikWarned) {
+        ikWarned = true;
+        Log::Write("Animator '" + gameObject()->name() + "': " + what +
+                   " outside the IK pass is ignored");
+    }
+    return false;
+}
+
+void Animator::SetIKPositionWeight(AvatarIKGoal goal, float weight) {
+    if (AcceptIK("SetIKPositionWeight")) GoalRef(goal).positionWeight = Mathf::Clamp01(weight);
+}
+
+void Animator::SetIKRotationWeight(AvatarIKGoal goal, float weight) {
+    if (AcceptIK("SetIKRotationWeight")) GoalRef(goal).rotationWeight = Mathf::Clamp01(weight);
+}
+
+void Animator::SetIKPosition(AvatarIKGoal goal, const Vector3& position) {
+    if (AcceptIK("SetIKPosition")) GoalRef(goal).position = position;
+}
+
+void Animator::SetIKRotation(AvatarIKGoal goal, const Quaternion& rotation) {
+    if (AcceptIK("SetIKRotation")) GoalRef(goal).rotation = rotation;
+}
+
+void Animator::SetLookAtWeight(float weight, float bodyWeight, float headWeight, float eyesWeight,
+                               float clampWeight) {
+    if (!AcceptIK("SetLookAtWeight")) return;
+    look.weight = Mathf::Clamp01(weight);
+    look.bodyWeight = Mathf::Clamp01(bodyWeight);
+    look.headWeight = Mathf::Clamp01(headWeight);
+    look.eyesWeight = Mathf::Clamp01(eyesWeight);
+    look.clampWeight = Mathf::Clamp01(clampWeight);
+}
+
+void Animator::SetLookAtPosition(const Vector3& position) {
+    if (AcceptIK("SetLookAtPosition")) look.position = position;
+}
+
+}  // namespace engine

@@ -1,0 +1,159 @@
+// The engine core's own state and private entry points, shared by its .cpp files only.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "platform/core/Engine.h"
+
+namespace engine::detail {
+
+// The game clock behind Time.
+struct Clock {
+    double time = 0.0;
+    double unscaledTime = 0.0;
+    double fixedTime = 0.0;
+    double accumulator = 0.0;
+    float deltaTime = 0.0f;
+    float unscaledDeltaTime = 0.0f;
+    float fixedDeltaTime = 0.02f;
+    float timeScale = 1.0f;
+    int frameCount = 0;
+    bool inFixedStep = false;
+};
+Clock& TheClock();
+
+// Frees destroyed objects whose last handle has gone.
+void FlushGraveyard();
+// Frees every object left and makes every existing handle stale.
+void PurgeAll();
+// The builder registered for a build-list scene, or null.
+const std::function<void(Scene&)>* SceneBuilder(int index);
+// Destruction has taken effect: handles test false from now on.
+void MarkDestroyed(Object& o);
+
+struct SequenceRecord {
+    std::uint64_t id = 0;
+    Ref<Behaviour> owner;
+    Coroutine::Handle frame;
+    std::uint32_t epoch = 0;
+    bool running = false;
+    bool finished = false;
+};
+
+// The timed sequences of the engine, in start order.
+class Sequences {
+public:
+    CoroutineHandle Start(Behaviour& owner, Coroutine::Handle frame);
+    void ResumeDue();
+    void Stop(std::uint64_t id, const Behaviour& owner);
+    bool IsRunning(std::uint64_t id) const;
+    // Frees the frames of ended, stopped and orphaned sequences.
+    void Sweep();
+    void Clear();
+    std::size_t size() const { return records.size(); }
+
+private:
+    bool Ended(const SequenceRecord& r) const;
+    bool Due(Coroutine::promise_type& p) const;
+    void Resume(SequenceRecord& r);
+
+    std::vector<std::unique_ptr<SequenceRecord>> records;
+    std::unordered_map<std::uint64_t, SequenceRecord*> byId;
+    std::uint64_t nextId = 1;
+};
+
+struct InvokeEntry {
+    Ref<Behaviour> owner;
+    std::string name;
+    double due = 0.0;
+    float rate = 0.0f;
+    bool repeating = false;
+    bool cancelled = false;
+};
+
+// The per-frame walk lists, indexed by these.
+enum Walk { WalkFixedUpdate, WalkUpdate, WalkLateUpdate, WalkFocus, WalkPause, WalkCount };
+
+// Reaches the private parts of the core's classes.
+struct EngineAccess {
+    // Brings a component's enabled state in line with its object and switch: Awake the first
+    // time the object is active, then OnEnable / OnDisable with their engine hooks.
+    static void Refresh(Component& c);
+    // Recomputes active-in-hierarchy for `go` and below, delivering the callbacks.
+    static void RefreshTree(GameObject& go);
+    static void DestroyObjects(const std::vector<GameObject*>& roots);
+    static void DestroyComponent(Component& c);
+    static void MoveToScene(GameObject& root, Scene& to);
+    static std::vector<Ref<GameObject>>& SceneObjects(Scene& s) { return s.allObjects; }
+    static void EndSequences(Behaviour& b) { ++b.sequenceEpoch; }
+    static void ClearAwaiting(Component& c) { c.awaitingAwake = false; }
+    static std::uint32_t SequenceEpoch(const Behaviour& b) { return b.sequenceEpoch; }
+    static bool Started(const Behaviour& b) { return b.started; }
+    static void SetStarted(Behaviour& b) { b.started = true; }
+    static bool Joined(const Behaviour& b) { return b.joined; }
+    static void SetJoined(Behaviour& b) { b.joined = true; }
+    static bool Overrides(const Behaviour& b, Walk w);
+    static const std::function<void()>* FindInvoke(const Behaviour& b, std::string_view name);
+    static Scene* ActivePlaceholder();
+
+private:
+    static void GatherForDestroy(GameObject& go, std::vector<GameObject*>& out);
+    static void DisableForDestroy(GameObject& go);
+    static void DeliverOnDestroy(GameObject& go);
+    static void FinishDestroy(GameObject& go);
+};
+
+}  // namespace engine::detail
+
+namespace engine {
+
+struct Engine::Impl {
+    float frameDelta = 1.0f / 60.0f;
+    std::unique_ptr<Scene> active;
+    std::unique_ptr<Scene> persistent;
+    std::vector<EngineSystem*> systems;
+
+    std::vector<Behaviour*> walks[detail::WalkCount];
+    std::vector<Behaviour*> joining;
+    std::vector<Behaviour*> unstarted;
+
+    int buildDepth = 0;
+    std::vector<Ref<Component>> awaitingAwake;
+
+    std::vector<Ref<Object>> destroyQueue;
+    std::vector<std::pair<double, Ref<Object>>> delayedDestroys;
+    std::vector<std::function<void()>> contactCalls;
+    int pendingLoad = -1;
+    bool tearingDown = false;
+
+    detail::Sequences sequences;
+    std::vector<detail::InvokeEntry> invokes;
+
+    void Join(Behaviour& b) { joining.push_back(&b); }
+    void MergeJoining();
+    void RunStarts();
+    void RunWalk(detail::Walk walk);
+    void RunFixedSteps();
+    void RunContactCalls();
+    void RunInvokes();
+    void ApplySceneLoad();
+    void UnloadScene(Scene& scene);
+    void ProcessDestroys();
+    void Compact();
+    void EndOfFrame();
+    // Opens a deferral of Awake/OnEnable (templates and scene builders); the outermost close
+    // delivers them in creation order.
+    void BeginBuild() { ++buildDepth; }
+    void EndBuild();
+};
+
+// The live engine's state; aborts with a log line naming `what` if there is no engine.
+Engine::Impl& RequireEngine(const char* what);
+
+}  // namespace engine

@@ -1,0 +1,114 @@
+// Position, rotation and scale of an object, and its place in the tree of objects. World values
+// are cached and recomputed lazily when a local value of the object or of an ancestor changes.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+
+namespace engine {
+
+enum class Space { Self, World };
+
+class Transform final : public Component {
+public:
+    Vector3 localPosition() const { return localPos; }
+    void SetLocalPosition(const Vector3& p);
+    Quaternion localRotation() const { return localRot; }
+    void SetLocalRotation(const Quaternion& q);
+    Vector3 localScale() const { return localScl; }
+    void SetLocalScale(const Vector3& s);
+    Vector3 localEulerAngles() const { return localRot.eulerAngles(); }
+    void SetLocalEulerAngles(const Vector3& degrees) { SetLocalRotation(Quaternion::Euler(degrees)); }
+
+    Vector3 position() const;
+    void SetPosition(const Vector3& p);
+    Quaternion rotation() const;
+    void SetRotation(const Quaternion& q);
+    void SetPositionAndRotation(const Vector3& p, const Quaternion& q);
+    Vector3 eulerAngles() const { return rotation().eulerAngles(); }
+    void SetEulerAngles(const Vector3& degrees) { SetRotation(Quaternion::Euler(degrees)); }
+    // World scale as the product of the local scales (exact without skew).
+    Vector3 lossyScale() const;
+
+    Vector3 forward() const { return rotation() * Vector3::forward(); }
+    Vector3 right() const { return rotation() * Vector3::right(); }
+    Vector3 up() const { return rotation() * Vector3::up(); }
+    void SetForward(const Vector3& direction) { SetRotation(Quaternion::LookRotation(direction)); }
+    void SetUp(const Vector3& direction);
+    void SetRight(const Vector3& direction);
+
+    Transform* parent() const { return parentTransform; }
+    // Re-parents (null: to the scene root). With `worldPositionStays` the world pose is kept,
+    // otherwise the local one. Refused with a log line if it would make a cycle.
+    void SetParent(Transform* newParent, bool worldPositionStays = true);
+    Transform* root() const;
+    int childCount() const { return static_cast<int>(childList.size()); }
+    // The i-th child in order; null (and a log line) when out of range.
+    Transform* GetChild(int index) const;
+    const std::vector<Transform*>& children() const { return childList; }
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+    // A direct child by name, or a path through children such as "Body/Door"; null if none.
+    Transform* Find(std::string_view path) const;
+    // True if this is `ancestor` or lies under it.
+    bool IsChildOf(const Transform& ancestor) const;
+
+    Vector3 TransformPoint(const Vector3& local) const;
+    Vector3 InverseTransformPoint(const Vector3& world) const;
+    // Rotation only (no scale).
+    Vector3 TransformDirection(const Vector3& local) const { return rotation() * local; }
+    Vector3 InverseTransformDirection(const Vector3& world) const;
+    // Rotation and scale (no translation).
+    Vector3 TransformVector(const Vector3& local) const;
+    Vector3 InverseTransformVector(const Vector3& world) const;
+
+    // Turns so that forward points at the target and up is as close to `worldUp` as possible.
+    void LookAt(const Vector3& worldPosition, const Vector3& worldUp = Vector3::up());
+    void LookAt(const Transform& target, const Vector3& worldUp = Vector3::up());
+    void Rotate(const Vector3& eulers, Space relativeTo = Space::Self);
+    void Rotate(const Vector3& axis, float degrees, Space relativeTo = Space::Self);
+    void Translate(const Vector3& translation, Space relativeTo = Space::Self);
+
+    const Matrix4x4& localToWorldMatrix() const;
+
+    // Bumped each time the cached world pose goes stale (a change to this transform or to an
+    // ancestor). Read the pose, then keep the count: a later change shows as a different count.
+    // Lets the physics step skip objects that did not move.
+    std::uint32_t poseVersion() const { return poseChanges; }
+    const Matrix4x4& worldToLocalMatrix() const;
+
+private:
+    // Made by its GameObject only.
+    Transform() = default;
+    friend struct detail::EngineAccess;
+    friend class GameObject;
+
+    void MarkDirty();
+    void UpdateWorld() const;
+    bool WouldCycle(const Transform* newParent) const;
+    // Detaches from the parent, keeping the world pose (destruction; children first).
+    void Unlink();
+
+    Vector3 localPos;
+    Quaternion localRot;
+    Vector3 localScl = Vector3::one();
+    Transform* parentTransform = nullptr;
+    std::vector<Transform*> childList;
+
+    mutable Matrix4x4 worldMatrix;
+    mutable Matrix4x4 inverseMatrix;
+    mutable Vector3 worldPos;
+    mutable Quaternion worldRot;
+    mutable Vector3 worldScale = Vector3::one();
+    std::uint32_t poseChanges = 0;
+    mutable bool dirty = true;
+    mutable bool inverseDirty = true;
+};
+
+}  // namespace engine

@@ -1,0 +1,252 @@
+// Opening, checking and writing the store's SQLite file.
+#include "platform/store/StoreFile.h"
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <cfloat>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "platform/core/Log.h"
+
+namespace engine {
+namespace {
+
+// Kind codes in the file are each kind's index in PrefsStore::Value: never reorder Value.
+constexpr sqlite3_int64 kKindInt = 0;
+constexpr sqlite3_int64 kKindFloat = 1;
+constexpr sqlite3_int64 kKindString = 2;
+
+// Long enough to ride out another process's checkpoint, short enough not to freeze a frame
+// for long if the file is held by something else.
+constexpr int kBusyTimeoutMs = 2000;
+
+constexpr const char* kCreateTable =
+    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)";
+// The columns of kCreateTable as PRAGMA table_info reports them: name, declared type, pk.
+constexpr const char* kExpectedColumns = "key TEXT 1, kind INTEGER 0, value  0";
+constexpr const char* kUpsert =
+    "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
+    "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
+
+// Why the file cannot be used; thrown while opening and caught by Db::Open.
+struct FileError {
+    int code;  // primary SQLite result code
+    std::string what;
+};
+
+[[noreturn]] void Fail(sqlite3* db, int rc) {
+    throw FileError{rc & 0xff, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)};
+}
+
+[[noreturn]] void FailCorrupt(std::string what) { throw FileError{SQLITE_CORRUPT, std::move(what)}; }
+
+void Exec(sqlite3* db, const char* sql) {
+    int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) Fail(db, rc);
+}
+
+// A prepared statement that is finalized when it goes out of scope.
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) : db(db) {
+        int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+        if (rc != SQLITE_OK) Fail(db, rc);
+    }
+    ~Statement() { sqlite3_finalize(stmt); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    // Steps to the next row; false once there are no more.
+    bool Next() {
+        int rc = sqlite3_step(stmt);
+        if (rc == SQLITE_ROW) return true;
+        if (rc != SQLITE_DONE) Fail(db, rc);
+        return false;
+    }
+    std::string Text(int column) const {
+        const unsigned char* text = sqlite3_column_text(stmt, column);
+        int size = sqlite3_column_bytes(stmt, column);
+        return text ? std::string(reinterpret_cast<const char*>(text), size) : std::string();
+    }
+    int Type(int column) const { return sqlite3_column_type(stmt, column); }
+    sqlite3_int64 Int(int column) const { return sqlite3_column_int64(stmt, column); }
+    double Real(int column) const { return sqlite3_column_double(stmt, column); }
+
+private:
+    sqlite3* db;
+    sqlite3_stmt* stmt = nullptr;
+};
+
+bool IsFloat32(double v) {
+    if (std::isnan(v) || std::isinf(v)) return true;
+    return std::fabs(v) <= FLT_MAX && static_cast<double>(static_cast<float>(v)) == v;
+}
+
+std::string DecodeInt(const Statement& row, PrefsStore::Value& out) {
+    sqlite3_int64 v = row.Int(2);
+    if (row.Type(2) != SQLITE_INTEGER || v < std::numeric_limits<int>::min() ||
+        v > std::numeric_limits<int>::max())
+        return "not a 32-bit integer";
+    out = static_cast<int>(v);
+    return "";
+}
+
+std::string DecodeFloat(const Statement& row, PrefsStore::Value& out) {
+    // SQLite stores a NaN as NULL, so NULL is how a NaN float comes back.
+    if (row.Type(2) == SQLITE_NULL) {
+        out = std::numeric_limits<float>::quiet_NaN();
+        return "";
+    }
+    if (row.Type(2) != SQLITE_FLOAT || !IsFloat32(row.Real(2))) return "not a 32-bit float";
+    out = static_cast<float>(row.Real(2));
+    return "";
+}
+
+std::string DecodeString(const Statement& row, PrefsStore::Value& out) {
+    if (row.Type(2) != SQLITE_TEXT) return "not a string";
+    out = row.Text(2);
+    return "";
+}
+
+// Reads column 2 of a row of the given kind into `out`; returns why not when it does not fit.
+std::string DecodeValue(const Statement& row, sqlite3_int64 kind, PrefsStore::Value& out) {
+    if (kind == kKindInt) return DecodeInt(row, out);
+    if (kind == kKindFloat) return DecodeFloat(row, out);
+    if (kind == kKindString) return DecodeString(row, out);
+    return "unknown kind " + std::to_string(kind);
+}
+
+// Why a row cannot be read, or empty when `out` holds its value.
+std::string DecodeRow(const Statement& row, PrefsStore::Value& out) {
+    if (row.Type(0) != SQLITE_TEXT) return "key is not text";
+    if (row.Type(1) != SQLITE_INTEGER) return "kind is not a number";
+    return DecodeValue(row, row.Int(1), out);
+}
+
+int BindValue(sqlite3_stmt* stmt, int index, const PrefsStore::Value& value) {
+    if (const int* i = std::get_if<int>(&value)) return sqlite3_bind_int(stmt, index, *i);
+    if (const float* f = std::get_if<float>(&value))
+        return std::isnan(*f) ? sqlite3_bind_null(stmt, index) : sqlite3_bind_double(stmt, index, *f);
+    const std::string& s = std::get<std::string>(value);
+    return sqlite3_bind_text64(stmt, index, s.data(), s.size(), SQLITE_STATIC, SQLITE_UTF8);
+}
+
+}  // namespace
+
+PrefsStore::Db::Opened PrefsStore::Db::Open(const std::string& path, Rows& rows) {
+    auto db = std::make_unique<Db>();
+    db->path = path;
+    try {
+        int rc = sqlite3_open_v2(path.c_str(), &db->handle,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        if (rc != SQLITE_OK) Fail(db->handle, rc);
+        sqlite3_busy_timeout(db->handle, kBusyTimeoutMs);
+        db->Check();
+        bool hasTable = db->HasPrefsTable();
+        if (hasTable) db->LoadRows(rows);
+        db->Configure();
+        if (!hasTable) Exec(db->handle, kCreateTable);
+        int prepared = sqlite3_prepare_v3(db->handle, kUpsert, -1, SQLITE_PREPARE_PERSISTENT,
+                                          &db->upsert, nullptr);
+        if (prepared != SQLITE_OK) Fail(db->handle, prepared);
+        db->RememberIdentity();
+    } catch (const FileError& e) {
+        rows.clear();
+        bool busy = e.code == SQLITE_BUSY || e.code == SQLITE_LOCKED;
+        return {nullptr, busy ? Problem::InUse : Problem::Damaged, e.what};
+    }
+    return {std::move(db), Problem::None, ""};
+}
+
+PrefsStore::Db::~Db() {
+    sqlite3_finalize(upsert);
+    sqlite3_close_v2(handle);
+}
+
+// Throws unless SQLite finds every page of the file sound. Reads only: a damaged file must
+// reach the folder it is moved to exactly as it was found.
+void PrefsStore::Db::Check() {
+    Statement check(handle, "PRAGMA quick_check(1)");
+    std::string verdict = check.Next() ? check.Text(0) : "no result";
+    if (verdict != "ok") FailCorrupt("integrity check failed: " + verdict);
+}
+
+// True when the file holds our table with our columns; false for an empty database. Throws
+// for a database of some other shape, which is not ours to change.
+bool PrefsStore::Db::HasPrefsTable() {
+    Statement tables(handle, "SELECT name FROM sqlite_schema WHERE type = 'table'");
+    bool found = false;
+    std::string others;
+    while (tables.Next()) {
+        std::string name = tables.Text(0);
+        if (name == "prefs") found = true;
+        else if (name.rfind("sqlite_", 0) != 0) others += (others.empty() ? "" : ", ") + name;
+    }
+    if (!found) {
+        if (!others.empty()) FailCorrupt("no prefs table, only: " + others);
+        return false;
+    }
+    Statement info(handle, "PRAGMA table_info(prefs)");
+    std::string columns;
+    while (info.Next())
+        columns += (columns.empty() ? "" : ", ") + info.Text(1) + " " + info.Text(2) + " " + info.Text(5);
+    if (columns != kExpectedColumns) FailCorrupt("prefs table has the wrong columns: " + columns);
+    return true;
+}
+
+void PrefsStore::Db::LoadRows(Rows& rows) {
+    Statement row(handle, "SELECT key, kind, value FROM prefs");
+    std::vector<std::string> skipped;
+    while (row.Next()) {
+        Value value;
+        std::string why = DecodeRow(row, value);
+        if (why.empty()) rows.insert_or_assign(row.Text(0), std::move(value));
+        else skipped.push_back(row.Text(0) + "\" (" + why);
+    }
+    // Logged only once every row has been read, so that a file found damaged part-way
+    // through gets its single damage line and nothing else.
+    for (const std::string& s : skipped)
+        Log::Write("Preferences file " + path + ": skipped the row for key \"" + s +
+                   "); it stays in the file");
+}
+
+// WAL with synchronous=NORMAL: each commit is in the log file before the write returns, so a
+// crash or kill of the game loses nothing written; only a power cut can drop the last few
+// commits, and never the file's consistency. A full sync per write would cost milliseconds.
+void PrefsStore::Db::Configure() {
+    Exec(handle, "PRAGMA journal_mode = WAL");
+    Exec(handle, "PRAGMA synchronous = NORMAL");
+}
+
+void PrefsStore::Db::RememberIdentity() {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) throw FileError{SQLITE_CANTOPEN, "the file vanished"};
+    device = st.st_dev;
+    inode = st.st_ino;
+}
+
+// Why writes can no longer reach the player's file (SQLite would go on writing to an
+// unlinked file without complaint), or empty while it is still there.
+std::string PrefsStore::Db::Vanished() const {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) return "the file was removed";
+    if (st.st_dev != device || st.st_ino != inode) return "the file was replaced";
+    return "";
+}
+
+std::string PrefsStore::Db::Save(const std::string& key, const Value& value) {
+    if (std::string gone = Vanished(); !gone.empty()) return gone;
+    int rc = sqlite3_bind_text64(upsert, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+    if (rc == SQLITE_OK) rc = sqlite3_bind_int(upsert, 2, static_cast<int>(value.index()));
+    if (rc == SQLITE_OK) rc = BindValue(upsert, 3, value);
+    if (rc == SQLITE_OK) rc = sqlite3_step(upsert);
+    std::string why = rc == SQLITE_DONE ? "" : sqlite3_errmsg(handle);
+    sqlite3_reset(upsert);
+    sqlite3_clear_bindings(upsert);
+    return why;
+}
+
+}  // namespace engine

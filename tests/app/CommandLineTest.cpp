@@ -1,0 +1,122 @@
+// ParseArgs over good and bad command lines, and the value conversions of `prefs`.
+#include "app/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <sstream>
+
+using app::Command;
+using app::ParseArgs;
+using app::PrefsAction;
+using engine::PrefsStore;
+
+namespace {
+
+std::vector<std::string> Split(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> words;
+    for (std::string w; in >> w;) words.push_back(w);
+    return words;
+}
+
+}  // namespace
+
+TEST(CommandLineTest, HeadlessOptionsAreParsed) {
+    app::Options o = ParseArgs(Split(
+        "--headless --frames 10 --seed 4294967295 --prefs /p/x.sqlite --log run.log --demo")).options;
+    EXPECT_EQ(o.command, Command::Headless);
+    EXPECT_EQ(o.frames, 10);
+    EXPECT_EQ(o.seed, 4294967295u);
+    EXPECT_EQ(o.prefsPath, "/p/x.sqlite");
+    EXPECT_EQ(o.logFile, "run.log");
+    EXPECT_TRUE(o.demo);
+
+    app::Options plain = ParseArgs({"--headless"}).options;
+    EXPECT_EQ(plain.frames, 600);
+    EXPECT_FALSE(plain.seed.has_value());
+    EXPECT_EQ(plain.prefsPath, "");
+    EXPECT_FALSE(plain.demo);
+}
+
+TEST(CommandLineTest, CommandsAreRecognised) {
+    EXPECT_EQ(ParseArgs({}).options.command, Command::Window);
+    EXPECT_EQ(ParseArgs({"--help"}).options.command, Command::Help);
+
+    app::ParseResult list = ParseArgs(Split("prefs --prefs /tmp/p list"));
+    EXPECT_EQ(list.error, "");
+    EXPECT_EQ(list.options.command, Command::Prefs);
+    EXPECT_EQ(list.options.prefsAction, PrefsAction::List);
+    EXPECT_EQ(list.options.prefsPath, "/tmp/p");
+
+    app::Options get = ParseArgs(Split("prefs get GameCoins")).options;
+    EXPECT_EQ(get.prefsAction, PrefsAction::Get);
+    EXPECT_EQ(get.key, "GameCoins");
+    EXPECT_EQ(get.prefsPath, "");
+
+    app::Options set = ParseArgs({"prefs", "set", "ProfileName", "string", "Ana Lu"}).options;
+    EXPECT_EQ(set.prefsAction, PrefsAction::Set);
+    EXPECT_EQ(set.key, "ProfileName");
+    EXPECT_EQ(set.value, PrefsStore::Value(std::string("Ana Lu")));
+}
+
+TEST(CommandLineTest, BadArgumentsAreRefusedWithTheUsage) {
+    const char* lines[] = {
+        "--headles",                    // unknown option
+        "--headless --frames",          // missing value
+        "--headless --frames --demo",   // an option is not a value
+        "--headless --frames ten",      // not a number
+        "--headless --frames -1",       // negative
+        "--headless --frames 10x",      // trailing characters
+        "--headless --frames 99999999999",
+        "--headless --seed -3",
+        "--headless --seed 4294967296",  // past 32 bits
+        "--headless --prefs",
+        "--frames 10",                   // options of the headless run without it
+        "--help --headless",
+        "prefs",
+        "prefs list extra",
+        "prefs get",
+        "prefs set GameCoins int",
+        "prefs set GameCoins bool 1",
+        "prefs remove GameCoins",
+        "prefs --prefs",
+    };
+    for (const char* line : lines) {
+        app::ParseResult r = ParseArgs(Split(line));
+        EXPECT_NE(r.error, "") << line;
+        EXPECT_TRUE(r.showUsage) << line;
+    }
+}
+
+TEST(CommandLineTest, PrefsSetRefusesValuesThatDoNotFitTheKind) {
+    const std::pair<const char*, const char*> bad[] = {
+        {"int", "abc"}, {"int", "2147483648"}, {"int", "-2147483649"}, {"int", "1.5"},
+        {"int", ""},    {"int", " 1"},         {"int", "+1"},          {"float", "1.5x"},
+        {"float", "1e39"}, {"float", ""},       {"float", "0x10"},
+    };
+    for (const auto& [kind, text] : bad) {
+        app::ParseResult r = ParseArgs({"prefs", "set", "k", kind, text});
+        EXPECT_FALSE(r.showUsage) << kind << " " << text;
+        EXPECT_NE(r.error.find(std::string("\"") + text + "\""), std::string::npos) << r.error;
+        EXPECT_NE(r.error.find(kind), std::string::npos) << r.error;
+    }
+}
+
+TEST(CommandLineTest, PrefsValuesConvertAndPrintBackToTheSameValue) {
+    EXPECT_EQ(app::ParseValue("int", "-2147483648"), PrefsStore::Value(-2147483647 - 1));
+    EXPECT_EQ(app::ParseValue("int", "2147483647"), PrefsStore::Value(2147483647));
+    EXPECT_EQ(app::ParseValue("string", "x'); DROP TABLE prefs;--"),
+              PrefsStore::Value(std::string("x'); DROP TABLE prefs;--")));
+    for (float f : {0.1f, 1.0f / 3.0f, -0.0f, 3.4028235e38f, 1.4e-45f, 16777217.0f, INFINITY}) {
+        std::string text = app::FormatValue(f);
+        std::optional<PrefsStore::Value> back = app::ParseValue("float", text);
+        ASSERT_TRUE(back.has_value()) << text;
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(std::get<float>(*back)), std::bit_cast<std::uint32_t>(f))
+            << text;
+    }
+    EXPECT_EQ(app::FormatValue(-7), "-7");
+    EXPECT_EQ(app::FormatValue(std::string("a b")), "a b");
+}

@@ -1,0 +1,116 @@
+// The built taxi program run as a player or a script would: the prefs command, bad arguments,
+// and a short headless run.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <string>
+#include <vector>
+
+#include "support/TempFolder.h"
+
+extern char** environ;
+
+using testsupport::ReadFile;
+
+namespace {
+
+struct Outcome {
+    int status = -1;  // exit status, or -1 when the program did not exit normally
+    std::string out;
+    std::string err;
+};
+
+}  // namespace
+
+class ProgramTest : public testing::Test {
+protected:
+    // Runs the program with `args`, standard output and error captured.
+    Outcome Taxi(std::vector<std::string> args) {
+        args.insert(args.begin(), TAXI_BINARY);
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        std::string outPath = folder.File("out"), errPath = folder.File("err");
+        posix_spawn_file_actions_t files;
+        posix_spawn_file_actions_init(&files);
+        posix_spawn_file_actions_addopen(&files, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&files, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        pid_t pid = 0;
+        Outcome run;
+        int spawned = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&files);
+        EXPECT_EQ(spawned, 0) << "cannot start " << TAXI_BINARY;
+        int status = 0;
+        if (spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status))
+            run.status = WEXITSTATUS(status);
+        run.out = ReadFile(outPath);
+        run.err = ReadFile(errPath);
+        return run;
+    }
+    Outcome Prefs(std::vector<std::string> args) {
+        args.insert(args.begin(), {"prefs", "--prefs", prefs});
+        return Taxi(args);
+    }
+
+    testsupport::TempFolder folder;
+    std::string prefs = folder.File("data/prefs.sqlite");
+};
+
+const std::string kSqlText = "x'); DROP TABLE prefs;--";
+
+TEST_F(ProgramTest, PrefsSetGetAndListRoundTrip) {
+    EXPECT_EQ(Prefs({"set", "GameCoins", "int", "-50"}).status, 0);
+    EXPECT_EQ(Prefs({"set", "sfxVolume", "float", "0.1"}).status, 0);
+    EXPECT_EQ(Prefs({"set", "ProfileName", "string", kSqlText}).status, 0);
+    EXPECT_EQ(Prefs({"set", "GameCoins", "int", "150"}).status, 0);
+
+    Outcome get = Prefs({"get", "ProfileName"});
+    EXPECT_EQ(get.status, 0);
+    EXPECT_EQ(get.out, kSqlText + "\n");
+    Outcome list = Prefs({"list"});
+    EXPECT_EQ(list.status, 0) << list.err;
+    EXPECT_EQ(list.out, "GameCoins int 150\nProfileName string " + kSqlText +
+                            "\nsfxVolume float 0.100000001\n");
+    EXPECT_EQ(list.err, "");
+
+    Outcome absent = Prefs({"get", "Gamecoins"});
+    EXPECT_EQ(absent.status, 1);
+    EXPECT_EQ(absent.out, "");
+    EXPECT_NE(absent.err.find("Gamecoins"), std::string::npos) << absent.err;
+}
+
+TEST_F(ProgramTest, PrefsSetRefusesBadValuesAndWritesNothing) {
+    ASSERT_EQ(Prefs({"set", "GameCoins", "int", "5"}).status, 0);
+    const std::pair<const char*, const char*> bad[] = {
+        {"int", "abc"}, {"int", "2147483648"}, {"float", "1.5x"}};
+    for (const auto& [kind, value] : bad) {
+        Outcome run = Prefs({"set", "GameCoins", kind, value});
+        EXPECT_EQ(run.status, 2) << kind << " " << value;
+        EXPECT_NE(run.err.find(std::string("\"") + value + "\""), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(kind), std::string::npos) << run.err;
+    }
+    EXPECT_EQ(Prefs({"list"}).out, "GameCoins int 5\n");
+}
+
+TEST_F(ProgramTest, BadArgumentsPrintTheUsageAndExitWith2) {
+    const std::vector<std::vector<std::string>> lines = {
+        {"--bogus"}, {"--headless", "--frames"}, {"--headless", "--seed", "x"}, {"prefs", "frob"}};
+    for (const std::vector<std::string>& line : lines) {
+        Outcome run = Taxi(line);
+        EXPECT_EQ(run.status, 2) << line[0];
+        EXPECT_NE(run.err.find("usage:"), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "");
+    }
+    Outcome help = Taxi({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("usage:"), std::string::npos);
+}
+
+TEST_F(ProgramTest, HeadlessRunsTheFramesAndExits) {
+    Outcome run = Taxi({"--headless", "--frames", "10", "--seed", "7", "--prefs", prefs, "--log",
+                    folder.File("run.log"), "--demo"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("ran 10 frames"), std::string::npos) << run.out;
+}
