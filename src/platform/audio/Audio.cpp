@@ -1,4 +1,4 @@
-// Backend selection.
+// Backend selection, the master volume and the hold on everything.
 #include "platform/audio/Audio.h"
 
 #include <algorithm>
@@ -14,6 +14,7 @@ struct Output {
     std::unique_ptr<AudioBackend> backend;
     NullAudioBackend* recorder = nullptr;
     float master = 1;
+    bool held = false;
 };
 
 Output& Current() {
@@ -26,6 +27,7 @@ void Install(std::unique_ptr<AudioBackend> backend, NullAudioBackend* recorder) 
     out.backend = std::move(backend);
     out.recorder = recorder;
     out.backend->SetMasterVolume(out.master);
+    out.backend->SetHeld(out.held);
 }
 
 }  // namespace
@@ -64,5 +66,17 @@ void Audio::SetMasterVolume(float volume) {
 }
 
 float Audio::masterVolume() { return Current().master; }
+
+void Audio::PauseAll() {
+    Current().held = true;
+    Backend().SetHeld(true);
+}
+
+void Audio::ResumeAll() {
+    Current().held = false;
+    Backend().SetHeld(false);
+}
+
+bool Audio::allPaused() { return Current().held; }
 
 }  // namespace engine

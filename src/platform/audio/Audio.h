@@ -1,4 +1,5 @@
-// The engine-wide audio output: which backend plays the voices, and the master volume.
+// The engine-wide audio output: which backend plays the voices, the master volume and the hold
+// on every sound.
 // Main thread only. The default is the silent backend; the window build asks for the device.
 #pragma once
 
@@ -21,6 +22,14 @@ public:
     // Scales everything played, clamped to [0, 1]; kept across backend switches.
     static void SetMasterVolume(float volume);
     static float masterVolume();
+
+    // Holds every sound of every source where it is (focus loss, a full-screen advert), and
+    // whatever starts meanwhile, until ResumeAll. Sources keep their own state: they still
+    // report playing, and one the game paused itself stays paused after ResumeAll. Kept across
+    // backend switches; calls do not nest.
+    static void PauseAll();
+    static void ResumeAll();
+    static bool allPaused();
 };
 
 }  // namespace engine

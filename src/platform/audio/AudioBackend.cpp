@@ -75,12 +75,17 @@ void AudioBackend::SetMasterVolume(float volume) {
     master = std::clamp(volume, 0.0f, 1.0f);
 }
 
+void AudioBackend::SetHeld(bool hold) {
+    Access access(*this);
+    held = hold;
+}
+
 NullAudioBackend::NullAudioBackend(Clock c) : clock(std::move(c)), last(clock ? clock() : 0) {}
 
 void NullAudioBackend::Sync() {
     const double now = clock ? clock() : last;
     // A new engine restarts its clock at zero; that is no time passing.
-    if (now > last) AdvanceVoices(table.voices(), now - last);
+    if (now > last && !held) AdvanceVoices(table.voices(), now - last);
     last = now;
 }
 

@@ -44,6 +44,8 @@ public:
     std::vector<Voice> Voices();
     // Scales everything mixed from now on; clamped to [0, 1].
     void SetMasterVolume(float volume);
+    // While held, no voice sounds or moves on, new ones included; each keeps its own pause.
+    void SetHeld(bool hold);
 
 protected:
     // Each public call holds the backend locked from Lock() to Unlock() and lets it catch up on
@@ -55,6 +57,7 @@ protected:
 
     VoiceTable table;
     float master = 1;
+    bool held = false;
 
 private:
     class Access;
@@ -72,7 +75,7 @@ struct PlayRecord {
 };
 
 // Plays nothing, but moves every voice along with its clock (seconds, never going back), so
-// lengths, loops and pauses behave as they would on a device.
+// lengths, loops, pauses and holds behave as they would on a device.
 class NullAudioBackend : public AudioBackend {
 public:
     using Clock = std::function<double()>;

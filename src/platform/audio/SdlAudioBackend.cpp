@@ -2,6 +2,7 @@
 // voices with the device locked.
 #include <SDL.h>
 
+#include <algorithm>
 #include <span>
 #include <string>
 
@@ -56,6 +57,10 @@ private:
         auto* backend = static_cast<SdlAudioBackend*>(self);
         const auto count = static_cast<std::size_t>(bytes) / sizeof(float);
         std::span<float> out(reinterpret_cast<float*>(stream), count);
+        if (backend->held) {
+            std::fill(out.begin(), out.end(), 0.0f);
+            return;
+        }
         MixVoices(backend->table.voices(), out, kChannels, kRate, backend->master);
     }
 

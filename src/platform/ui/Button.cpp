@@ -3,7 +3,7 @@
 
 namespace engine {
 
-bool Button::Press() {
+bool Button::Click() {
     if (!IsInteractable()) return false;
     onClick.Invoke();
     return true;
@@ -11,7 +11,7 @@ bool Button::Press() {
 
 void Button::OnPointerUp(int pointerId, Vector2 screenPosition, bool over, bool held) {
     (void)pointerId, (void)screenPosition;
-    if (held && over) Press();
+    if (held && over) Click();
 }
 
 }  // namespace engine

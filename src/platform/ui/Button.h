@@ -9,11 +9,13 @@ namespace engine {
 
 class Button final : public Selectable {
 public:
-    // Invoking it directly always runs it; Press() is the player's path.
+    // Invoking the list directly always runs it (wiring and tests); Click() is the player's path.
     ActionList onClick;
 
-    // Fires onClick if the button is interactable, active and enabled; returns whether it did.
-    bool Press();
+    // A click from code, held to the pointer's rule so that scripts and the autopilot cannot do
+    // what the player could not: fires onClick only if the button is interactable, active and
+    // enabled, and returns whether it did.
+    bool Click();
 
 protected:
     void OnPointerUp(int pointerId, Vector2 screenPosition, bool over, bool held) override;

@@ -3,11 +3,10 @@
 #pragma once
 
 #include "platform/ui/ActionList.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 
 namespace engine {
-
-class RectTransform;
 
 class Slider final : public Selectable {
 public:

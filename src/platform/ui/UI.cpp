@@ -261,7 +261,7 @@ Ref<Button> UI::FindButton(std::string_view name) {
 
 bool UI::ClickButton(std::string_view name) {
     Ref<Button> button = FindButton(name);
-    return button && button->Press();
+    return button && button->Click();
 }
 
 Ref<Text> UI::FindText(std::string_view name) {

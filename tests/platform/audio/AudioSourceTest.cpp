@@ -30,6 +30,7 @@ protected:
         source = object->AddComponent<AudioSource>();
         source->SetClip(tone);
     }
+    ~AudioSourceTest() override { Audio::ResumeAll(); }  // the hold outlives a backend switch
 
     void Seconds(float s) { engine.RunFrames(static_cast<int>(std::lround(s * 10))); }
     const std::deque<PlayRecord>& Plays() { return Audio::Recorder()->Plays(); }
@@ -174,6 +175,27 @@ TEST_F(AudioSourceTest, DestroyingOrSwitchingOffTheSourceSilencesIt) {
         EXPECT_EQ(VoiceCount(), 0u);
         EXPECT_FALSE(source->isPlaying());
     }
+}
+
+TEST_F(AudioSourceTest, PauseAllHoldsEverySoundUntilResumeAllAndKeepsTheGamesOwnPause) {
+    Ref<AudioSource> paused = GameObject::Create("radio")->AddComponent<AudioSource>();
+    paused->SetClip(tone);
+    paused->Play();
+    source->Play();
+    Seconds(0.2f);
+    paused->Pause();
+    Audio::PauseAll();
+    source->PlayOneShot(blip);  // started during the hold, so held too
+    Seconds(2);
+    EXPECT_NEAR(source->time(), 0.2f, 1e-3f);
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_EQ(VoiceCount(), 3u);
+    Audio::ResumeAll();
+    Seconds(0.3f);
+    EXPECT_NEAR(source->time(), 0.5f, 1e-3f);
+    EXPECT_EQ(VoiceCount(), 2u);  // the 0.25 s one-shot has ended
+    EXPECT_TRUE(paused->isPaused());
+    EXPECT_NEAR(paused->time(), 0.2f, 1e-3f);
 }
 
 TEST_F(AudioSourceTest, AnInactiveSourceRefusesToPlayWithALogLine) {

@@ -1,0 +1,51 @@
+// Scene-wide physics settings and queries: gravity, layer masks and ray casts against the
+// colliders of the active scene.
+#pragma once
+
+#include "platform/core/Math.h"
+
+namespace engine {
+
+class Collider;
+class Rigidbody;
+class Transform;
+
+// What a ray cast found. The pointers are valid for the frame in which the cast was made.
+struct RaycastHit {
+    Vector3 point;    // where the ray met the surface, in world space
+    Vector3 normal;   // unit surface normal at `point`, facing the ray's start
+    float distance = 0.0f;  // from the ray's origin to `point`
+    Collider* collider = nullptr;
+    // The rigid body the collider belongs to, or null for a static collider.
+    Rigidbody* rigidbody = nullptr;
+    // The rigid body's transform if there is one, else the collider's.
+    Transform* transform = nullptr;
+};
+
+class Physics {
+public:
+    // Layer 2 is "Ignore Raycast": the default mask leaves it out.
+    static constexpr int IgnoreRaycastLayer = 1 << 2;
+    static constexpr int DefaultRaycastLayers = ~IgnoreRaycastLayer;
+    static constexpr int AllLayers = ~0;
+
+    // (0, -9.81, 0) until changed; a change reaches every scene's world at once.
+    static Vector3 gravity();
+    static void SetGravity(const Vector3& value);
+
+    // Casts a ray through the active scene's solid colliders and reports the nearest one whose
+    // object's layer is in `layerMask`. Trigger colliders are never hit. A ray that starts
+    // inside a collider ignores it, and when that collider belongs to a rigid body, the whole
+    // body (so a car's sensor mounted inside its own colliders never sees its own car).
+    // `direction` need not be unit length; a zero direction or a non-positive distance hits
+    // nothing. Colliders and bodies changed since the last physics step are taken into account.
+    static bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
+                        float maxDistance = Mathf::Infinity, int layerMask = DefaultRaycastLayers);
+    static bool Raycast(const Vector3& origin, const Vector3& direction,
+                        float maxDistance = Mathf::Infinity, int layerMask = DefaultRaycastLayers);
+    // As above, also ignoring every collider under `ignoreRoot` (null ignores nothing).
+    static bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
+                        float maxDistance, int layerMask, const Transform* ignoreRoot);
+};
+
+}  // namespace engine
