@@ -5,6 +5,11 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/Script.h"
+
+namespace engine {
+class Engine;
+}
 
 namespace app {
 
@@ -15,7 +20,16 @@ int Main(const std::vector<std::string>& args);
 // `taxi prefs ...`: lists, reads or writes the store. Returns the exit status.
 int RunPrefs(const Options& options);
 
-// `taxi --headless ...`: runs the game without a window for options.frames frames.
+// `taxi --headless ...`: runs the game without a window for options.frames frames, or plays
+// options.scriptFile.
 int RunHeadless(const Options& options);
+
+// Reads and checks a play script; returns 0, or 2 after printing what is wrong (the file cannot
+// be read, or a line names its error).
+int LoadScript(const std::string& path, std::vector<ScriptStep>& steps);
+// Plays the steps on `engine`, whose first scene has been requested; returns the exit status
+// (0 done or quit, 1 after printing the step that failed).
+int PlayScript(engine::Engine& engine, const std::vector<ScriptStep>& steps,
+               const std::string& file);
 
 }  // namespace app

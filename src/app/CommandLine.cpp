@@ -48,12 +48,13 @@ private:
 std::string HeadlessOption(const std::string& option, ArgReader& reader, Options& o) {
     std::string value;
     bool takesValue = option == "--frames" || option == "--seed" || option == "--prefs" ||
-                      option == "--log";
+                      option == "--log" || option == "--script";
     if (takesValue && !reader.Value(value)) return "option " + option + " needs a value";
     if (option == "--headless") o.command = Command::Headless;
     else if (option == "--demo") o.demo = true;
     else if (option == "--prefs") o.prefsPath = value;
     else if (option == "--log") o.logFile = value;
+    else if (option == "--script") o.scriptFile = value;
     else if (option == "--frames") {
         if (!ParseNumber(value, o.frames) || o.frames < 0)
             return "--frames needs a whole number of frames, not \"" + value + "\"";
@@ -137,6 +138,8 @@ std::string Usage() {
            "  taxi                 play in a window\n"
            "  taxi --headless [--frames N] [--seed S] [--prefs PATH] [--log FILE] [--demo]\n"
            "                       run N frames (default 600) without a window\n"
+           "  taxi --headless --script FILE [--prefs PATH] [--seed S] [--log FILE]\n"
+           "                       play a script of clicks, waits and checks without a window\n"
            "  taxi prefs [--prefs PATH] list | get KEY | set KEY int|float|string VALUE\n"
            "                       show or change the stored preferences\n"
            "  taxi --help          show this text\n";

@@ -22,6 +22,7 @@ struct Options {
     std::optional<std::uint32_t> seed;
     std::string logFile;  // empty: standard error
     bool demo = false;
+    std::string scriptFile;  // empty: run frames instead of a play script
 
     // `prefs` command.
     PrefsAction prefsAction = PrefsAction::List;

@@ -11,10 +11,7 @@ namespace app {
 namespace {
 
 // Runs up to options.frames frames from the first build-list scene; returns the frames run.
-int RunFrames(const Options& options, std::string& activeScene) {
-    engine::Engine engine;
-    if (options.seed) engine::Random::InitState(*options.seed);
-    engine.LoadFirstScene();
+int RunFrames(engine::Engine& engine, const Options& options, std::string& activeScene) {
     int frames = 0;
     while (frames < options.frames && !engine.QuitRequested()) {
         engine.Step();
@@ -24,9 +21,25 @@ int RunFrames(const Options& options, std::string& activeScene) {
     return frames;
 }
 
+// Runs the frames or the script on a fresh engine started at its first scene.
+int RunGame(const Options& options, const std::vector<ScriptStep>& steps) {
+    engine::Engine engine;
+    if (options.seed) engine::Random::InitState(*options.seed);
+    engine.LoadFirstScene();
+    if (!options.scriptFile.empty()) return PlayScript(engine, steps, options.scriptFile);
+    std::string activeScene;
+    int frames = RunFrames(engine, options, activeScene);
+    if (options.demo) std::printf("ran %d frames; active scene %s\n", frames, activeScene.c_str());
+    return 0;
+}
+
 }  // namespace
 
 int RunHeadless(const Options& options) {
+    std::vector<ScriptStep> steps;
+    if (!options.scriptFile.empty()) {
+        if (int status = LoadScript(options.scriptFile, steps)) return status;
+    }
     if (!options.logFile.empty() && !engine::Log::ToFile(options.logFile)) {
         std::fprintf(stderr, "taxi: cannot open the log file %s\n", options.logFile.c_str());
         return 1;
@@ -34,11 +47,9 @@ int RunHeadless(const Options& options) {
     std::string path = options.prefsPath.empty() ? engine::DefaultPrefsPath() : options.prefsPath;
     std::unique_ptr<engine::PrefsStore> store = engine::PrefsStore::Open(path);
     engine::PlayerPrefs::Use(store.get());
-    std::string activeScene;
-    int frames = RunFrames(options, activeScene);
+    int status = RunGame(options, steps);
     engine::PlayerPrefs::Use(nullptr);
-    if (options.demo) std::printf("ran %d frames; active scene %s\n", frames, activeScene.c_str());
-    return 0;
+    return status;
 }
 
 }  // namespace app

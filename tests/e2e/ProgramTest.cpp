@@ -114,3 +114,14 @@ TEST_F(ProgramTest, HeadlessRunsTheFramesAndExits) {
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("ran 10 frames"), std::string::npos) << run.out;
 }
+
+TEST_F(ProgramTest, ABadScriptIsRefusedBeforeAnythingRuns) {
+    std::string script = folder.File("bad.txt");
+    ASSERT_TRUE(testsupport::WriteFile(script, "wait 1\nwait soon\n"));
+    Outcome bad = Taxi({"--headless", "--script", script, "--prefs", prefs});
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.err.find(script + ":2: wait needs a number"), std::string::npos) << bad.err;
+    Outcome missing = Taxi({"--headless", "--script", folder.File("none.txt"), "--prefs", prefs});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_NE(missing.err.find("none.txt"), std::string::npos) << missing.err;
+}

@@ -1,0 +1,77 @@
+// Parsing of play scripts.
+#include "app/Script.h"
+
+#include <charconv>
+#include <cmath>
+#include <sstream>
+
+namespace app {
+namespace {
+
+std::string Trim(const std::string& text) {
+    const char* blanks = " \t\r";
+    size_t first = text.find_first_not_of(blanks);
+    if (first == std::string::npos) return "";
+    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
+// Splits a trimmed line into its step word and the trimmed rest.
+void SplitStep(const std::string& line, std::string& word, std::string& rest) {
+    size_t blank = line.find_first_of(" \t");
+    word = line.substr(0, blank);
+    rest = blank == std::string::npos ? "" : Trim(line.substr(blank));
+}
+
+bool ParseSeconds(const std::string& text, float& seconds) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, seconds);
+    return !text.empty() && ec == std::errc() && ptr == end && std::isfinite(seconds) &&
+           seconds >= 0;
+}
+
+// Fills `step` from one line; returns what is wrong with it, or empty.
+std::string ParseStep(const std::string& word, const std::string& rest, ScriptStep& step) {
+    using Kind = ScriptStep::Kind;
+    if (word == "wait") {
+        step.kind = Kind::Wait;
+        if (!ParseSeconds(rest, step.seconds))
+            return "wait needs a number of seconds, not \"" + rest + "\"";
+        return "";
+    }
+    if (word == "dump" || word == "quit") {
+        step.kind = word == "dump" ? Kind::Dump : Kind::Quit;
+        return rest.empty() ? "" : word + " takes nothing after it";
+    }
+    if (word == "click") step.kind = Kind::Click;
+    else if (word == "scene") step.kind = Kind::Scene;
+    else if (word == "print") step.kind = Kind::Print;
+    else return "unknown step \"" + word + "\" (click, wait, scene, print, dump or quit)";
+    step.name = rest;
+    return rest.empty() ? word + " needs a name" : "";
+}
+
+}  // namespace
+
+ParsedScript ParseScript(const std::string& text, const std::string& file) {
+    ParsedScript script;
+    std::istringstream lines(text);
+    std::string line;
+    for (int number = 1; std::getline(lines, line); ++number) {
+        line = Trim(line.substr(0, line.find('#')));
+        if (line.empty()) continue;
+        ScriptStep step;
+        step.line = number;
+        std::string word, rest;
+        SplitStep(line, word, rest);
+        std::string error = ParseStep(word, rest, step);
+        if (!error.empty()) {
+            script.error = file + ":" + std::to_string(number) + ": " + error;
+            script.steps.clear();
+            return script;
+        }
+        script.steps.push_back(step);
+    }
+    return script;
+}
+
+}  // namespace app

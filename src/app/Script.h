@@ -1,0 +1,28 @@
+// Play scripts for `taxi --headless --script FILE`: a plain text file, one step a line, that
+// clicks through the game as a player would. Parsing checks the whole file before anything runs.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct ScriptStep {
+    enum class Kind { Click, Wait, Scene, Print, Dump, Quit };
+    Kind kind = Kind::Quit;
+    std::string name;    // click, scene and print: the rest of the line, trimmed
+    float seconds = 0;   // wait
+    int line = 0;        // 1-based line in the file, for messages
+};
+
+struct ParsedScript {
+    std::vector<ScriptStep> steps;
+    // Empty when every line is good; else "FILE:LINE: what is wrong".
+    std::string error;
+};
+
+// Parses `text`, the content of the file `file` (named in messages). `#` starts a comment; blank
+// lines are skipped. Unknown steps, missing names and bad or negative numbers are errors.
+ParsedScript ParseScript(const std::string& text, const std::string& file);
+
+}  // namespace app

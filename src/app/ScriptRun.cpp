@@ -1,0 +1,124 @@
+// `taxi --headless --script FILE`: runs a play script against the game from its first scene.
+// Waits count frames of the fixed delta (unscaled time), so a paused game cannot hang a script.
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "app/App.h"
+#include "app/Script.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Time.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UI.h"
+
+namespace app {
+namespace {
+
+constexpr double SceneTimeout = 120;
+
+class ScriptPlayer {
+public:
+    ScriptPlayer(engine::Engine& engine, std::string file) : engine(engine), file(std::move(file)) {}
+
+    // Runs the steps in order; returns the exit status (0 done or quit, 1 a step failed).
+    int Play(const std::vector<ScriptStep>& steps) {
+        for (const ScriptStep& step : steps) {
+            if (step.kind == ScriptStep::Kind::Quit || engine.QuitRequested()) return 0;
+            if (!Run(step)) return 1;
+        }
+        return 0;
+    }
+
+private:
+    bool Run(const ScriptStep& step) {
+        using Kind = ScriptStep::Kind;
+        switch (step.kind) {
+            case Kind::Click: return Click(step);
+            case Kind::Wait: Wait(step.seconds); return true;
+            case Kind::Scene: return AwaitScene(step);
+            case Kind::Print: return Print(step);
+            case Kind::Dump: Dump(); return true;
+            case Kind::Quit: return true;
+        }
+        return true;
+    }
+
+    bool Fail(const ScriptStep& step, const std::string& what) {
+        std::fprintf(stderr, "taxi: %s:%d: %s\n", file.c_str(), step.line, what.c_str());
+        return false;
+    }
+
+    // A player's click lands between frames; the frame after it lets the click take effect.
+    bool Click(const ScriptStep& step) {
+        if (!engine::UI::ClickButton(step.name))
+            return Fail(step, "no active, interactable button named \"" + step.name + "\"");
+        engine.Step();
+        return true;
+    }
+
+    void Wait(double seconds) {
+        double until = engine::Time::unscaledTimeAsDouble() + seconds - 1e-9;
+        while (engine::Time::unscaledTimeAsDouble() < until && !engine.QuitRequested()) engine.Step();
+    }
+
+    bool AwaitScene(const ScriptStep& step) {
+        double until = engine::Time::unscaledTimeAsDouble() + SceneTimeout;
+        while (engine.ActiveScene().name() != step.name) {
+            if (engine::Time::unscaledTimeAsDouble() >= until || engine.QuitRequested())
+                return Fail(step, "scene \"" + step.name + "\" did not become active within 120 s");
+            engine.Step();
+        }
+        return true;
+    }
+
+    bool Print(const ScriptStep& step) {
+        engine::Ref<engine::Text> label = engine::UI::FindText(step.name);
+        if (!label) return Fail(step, "no active label named \"" + step.name + "\"");
+        std::printf("%s\n", label->PlainText().c_str());
+        return true;
+    }
+
+    void Dump() {
+        for (const std::string& line : engine::UI::Dump()) std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+    }
+
+    engine::Engine& engine;
+    std::string file;
+};
+
+bool ReadWhole(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream content;
+    content << in.rdbuf();
+    text = content.str();
+    return !in.bad();
+}
+
+}  // namespace
+
+int LoadScript(const std::string& path, std::vector<ScriptStep>& steps) {
+    std::string text;
+    if (!ReadWhole(path, text)) {
+        std::fprintf(stderr, "taxi: cannot read the script %s\n", path.c_str());
+        return 2;
+    }
+    ParsedScript script = ParseScript(text, path);
+    if (!script.error.empty()) {
+        std::fprintf(stderr, "taxi: %s\n", script.error.c_str());
+        return 2;
+    }
+    steps = std::move(script.steps);
+    return 0;
+}
+
+int PlayScript(engine::Engine& engine, const std::vector<ScriptStep>& steps,
+               const std::string& file) {
+    engine.Step();  // the first scene becomes active
+    int status = ScriptPlayer(engine, file).Play(steps);
+    std::fflush(stdout);
+    return status;
+}
+
+}  // namespace app

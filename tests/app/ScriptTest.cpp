@@ -1,0 +1,116 @@
+// Play scripts: what the parser accepts and refuses, and a script played against a small UI.
+#include "app/Script.h"
+
+#include <gtest/gtest.h>
+
+#include "app/App.h"
+#include "platform/core/Core.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UI.h"
+#include "support/SceneFixture.h"
+
+using app::ParseScript;
+using Kind = app::ScriptStep::Kind;
+
+TEST(ScriptParseTest, ReadsEveryStepAndSkipsCommentsAndBlankLines) {
+    app::ParsedScript script = ParseScript(
+        "# start\n\nclick Play Button  \nwait 2.5 # settle\nscene Menu\nprint Coins\ndump\nquit\n",
+        "s.txt");
+    ASSERT_EQ(script.error, "");
+    ASSERT_EQ(script.steps.size(), 6u);
+    EXPECT_EQ(script.steps[0].kind, Kind::Click);
+    EXPECT_EQ(script.steps[0].name, "Play Button");
+    EXPECT_EQ(script.steps[0].line, 3);
+    EXPECT_EQ(script.steps[1].kind, Kind::Wait);
+    EXPECT_FLOAT_EQ(script.steps[1].seconds, 2.5f);
+    EXPECT_EQ(script.steps[2].name, "Menu");
+    EXPECT_EQ(script.steps[3].kind, Kind::Print);
+    EXPECT_EQ(script.steps[4].kind, Kind::Dump);
+    EXPECT_EQ(script.steps[5].kind, Kind::Quit);
+}
+
+TEST(ScriptParseTest, ABadLineIsNamedAndNothingIsKept) {
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"dump\njump Play\n", "s.txt:2: unknown step \"jump\""},
+        {"wait abc\n", "s.txt:1: wait needs a number of seconds, not \"abc\""},
+        {"wait -1\n", "s.txt:1: wait needs a number of seconds"},
+        {"wait 2s\n", "s.txt:1: wait needs a number of seconds"},
+        {"wait\n", "s.txt:1: wait needs a number of seconds"},
+        {"click\n", "s.txt:1: click needs a name"},
+        {"\n\nquit now\n", "s.txt:3: quit takes nothing after it"},
+    };
+    for (const Case& c : cases) {
+        app::ParsedScript script = ParseScript(c.text, "s.txt");
+        EXPECT_EQ(script.error.rfind(c.error, 0), 0u) << c.text << " gave " << script.error;
+        EXPECT_TRUE(script.steps.empty()) << c.text;
+    }
+}
+
+class ScriptPlayTest : public SceneFixture {
+protected:
+    ScriptPlayTest() {
+        canvas = MakeObject("Canvas");
+        canvas->AddComponent<engine::Canvas>();
+        play = engine::CreateUIObject("Play", canvas->transform())->AddComponent<engine::Button>();
+        play->onClick.AddListener([this] { ++clicks; });
+        label = engine::CreateUIObject("Coins", canvas->transform())->AddComponent<engine::Text>();
+        label->SetText("<#FFA313>120");
+    }
+    int Play(const std::string& text) {
+        app::ParsedScript script = ParseScript(text, "s.txt");
+        EXPECT_EQ(script.error, "");
+        return app::PlayScript(*engine, script.steps, "s.txt");
+    }
+
+    engine::Ref<engine::GameObject> canvas;
+    engine::Ref<engine::Button> play;
+    engine::Ref<engine::Text> label;
+    int clicks = 0;
+};
+
+TEST_F(ScriptPlayTest, ClicksWaitsAndPrintsTheLabelsPlainText) {
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(Play("click Play\nwait 1\nprint Coins\n"), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "120\n");
+    EXPECT_EQ(clicks, 1);
+    EXPECT_GE(engine::Time::unscaledTime(), 1.0f);
+}
+
+TEST_F(ScriptPlayTest, WaitsRunOnWhileTheGameIsPaused) {
+    engine::Time::SetTimeScale(0);
+    EXPECT_EQ(Play("wait 2\n"), 0);
+    EXPECT_GE(engine::Time::unscaledTime(), 2.0f);
+}
+
+TEST_F(ScriptPlayTest, StepsThatFindNothingFailWithTheirLine) {
+    play->SetInteractable(false);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Play("wait 0\nclick Play\nclick Play\n"), 1);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("s.txt:2: no active, interactable button"),
+              std::string::npos);
+    EXPECT_EQ(clicks, 0);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Play("print Nothing\n"), 1);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("s.txt:1: no active label"),
+              std::string::npos);
+}
+
+TEST_F(ScriptPlayTest, AnotherSceneThatNeverComesTimesOutAfter120Seconds) {
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Play("scene Menu\n"), 1);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("s.txt:1: scene \"Menu\""),
+              std::string::npos);
+    EXPECT_GE(engine::Time::unscaledTime(), 120.0f);
+    EXPECT_LT(engine::Time::unscaledTime(), 121.0f);
+}
+
+TEST_F(ScriptPlayTest, QuitEndsTheScriptAtOnce) {
+    EXPECT_EQ(Play("quit\nclick Play\n"), 0);
+    EXPECT_EQ(clicks, 0);
+}
