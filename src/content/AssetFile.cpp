@@ -1,0 +1,185 @@
+// The asset reader on nlohmann-json: every lookup carries its path so that a bad field is named.
+#include "content/AssetFile.h"
+
+#include <cstdint>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+using nlohmann::json;
+
+struct AssetDocument::Json {
+    nlohmann::json value;
+};
+
+namespace {
+
+const json& Value(const void* value) { return *static_cast<const json*>(value); }
+
+// A field's kind in words, for "expected an integer, found a string".
+std::string KindOf(const json& value) {
+    if (value.is_null()) return "null";
+    if (value.is_boolean()) return "true or false";
+    if (value.is_number_integer() || value.is_number_unsigned()) return "an integer";
+    if (value.is_number()) return "a number";
+    if (value.is_string()) return "a string";
+    if (value.is_array()) return "an array";
+    return "an object";
+}
+
+}  // namespace
+
+std::string AssetNode::FieldPath(const std::string& key) const {
+    if (where.empty()) return key;
+    return key.empty() || key[0] == '[' ? where + key : where + "." + key;
+}
+
+void AssetNode::Fail(const std::string& key, const std::string& problem) const {
+    throw AssetError(document->file() + ": " + FieldPath(key) + ": " + problem);
+}
+
+const void* AssetNode::Field(const std::string& key, bool required) const {
+    const json& object = Value(value);
+    auto found = object.find(key);
+    if (found == object.end()) {
+        if (required) Fail(key, "missing");
+        return nullptr;
+    }
+    return &*found;
+}
+
+bool AssetNode::Has(const std::string& key) const { return Field(key, false) != nullptr; }
+
+namespace {
+
+// The checks and conversions of each kind, in one place for the required and optional reads.
+template <class T>
+T Convert(const AssetNode& node, const std::string& key, const json& v);
+
+template <>
+int Convert<int>(const AssetNode& node, const std::string& key, const json& v) {
+    if (!v.is_number_integer() && !v.is_number_unsigned())
+        node.Fail(key, "expected an integer, found " + KindOf(v));
+    auto n = v.get<long long>();
+    if (n < INT32_MIN || n > INT32_MAX) node.Fail(key, "out of range");
+    return static_cast<int>(n);
+}
+
+template <>
+float Convert<float>(const AssetNode& node, const std::string& key, const json& v) {
+    if (!v.is_number()) node.Fail(key, "expected a number, found " + KindOf(v));
+    return v.get<float>();
+}
+
+template <>
+bool Convert<bool>(const AssetNode& node, const std::string& key, const json& v) {
+    if (!v.is_boolean()) node.Fail(key, "expected true or false, found " + KindOf(v));
+    return v.get<bool>();
+}
+
+template <>
+std::string Convert<std::string>(const AssetNode& node, const std::string& key, const json& v) {
+    if (!v.is_string()) node.Fail(key, "expected a string, found " + KindOf(v));
+    return v.get<std::string>();
+}
+
+}  // namespace
+
+int AssetNode::Int(const std::string& key) const { return Convert<int>(*this, key, Value(Field(key, true))); }
+float AssetNode::Float(const std::string& key) const {
+    return Convert<float>(*this, key, Value(Field(key, true)));
+}
+bool AssetNode::Bool(const std::string& key) const {
+    return Convert<bool>(*this, key, Value(Field(key, true)));
+}
+std::string AssetNode::String(const std::string& key) const {
+    return Convert<std::string>(*this, key, Value(Field(key, true)));
+}
+
+int AssetNode::Int(const std::string& key, int fallback) const {
+    const void* v = Field(key, false);
+    return v ? Convert<int>(*this, key, Value(v)) : fallback;
+}
+float AssetNode::Float(const std::string& key, float fallback) const {
+    const void* v = Field(key, false);
+    return v ? Convert<float>(*this, key, Value(v)) : fallback;
+}
+bool AssetNode::Bool(const std::string& key, bool fallback) const {
+    const void* v = Field(key, false);
+    return v ? Convert<bool>(*this, key, Value(v)) : fallback;
+}
+std::string AssetNode::String(const std::string& key, const std::string& fallback) const {
+    const void* v = Field(key, false);
+    return v ? Convert<std::string>(*this, key, Value(v)) : fallback;
+}
+
+engine::Vector3 AssetNode::Vec3(const std::string& key) const {
+    const json& v = Value(Field(key, true));
+    if (!v.is_array() || v.size() != 3)
+        Fail(key, "expected [x, y, z], found " + KindOf(v));
+    float xyz[3];
+    for (int i = 0; i < 3; ++i) {
+        if (!v[i].is_number()) Fail(key + "[" + std::to_string(i) + "]", "expected a number");
+        xyz[i] = v[i].get<float>();
+    }
+    return {xyz[0], xyz[1], xyz[2]};
+}
+
+AssetNode AssetNode::Object(const std::string& key) const {
+    const json& v = Value(Field(key, true));
+    if (!v.is_object()) Fail(key, "expected an object, found " + KindOf(v));
+    return AssetNode(document, &v, FieldPath(key));
+}
+
+std::vector<AssetNode> AssetNode::Array(const std::string& key) const {
+    const json& v = Value(Field(key, true));
+    if (!v.is_array()) Fail(key, "expected an array, found " + KindOf(v));
+    std::vector<AssetNode> items;
+    for (size_t i = 0; i < v.size(); ++i) {
+        AssetNode item(document, &v[i], FieldPath(key) + "[" + std::to_string(i) + "]");
+        if (!v[i].is_object()) item.Fail("", "expected an object, found " + KindOf(v[i]));
+        items.push_back(item);
+    }
+    return items;
+}
+
+std::vector<std::string> AssetNode::Strings(const std::string& key) const {
+    const json& v = Value(Field(key, true));
+    if (!v.is_array()) Fail(key, "expected an array of strings, found " + KindOf(v));
+    std::vector<std::string> items;
+    for (size_t i = 0; i < v.size(); ++i) {
+        if (!v[i].is_string()) Fail(key + "[" + std::to_string(i) + "]", "expected a string");
+        items.push_back(v[i].get<std::string>());
+    }
+    return items;
+}
+
+AssetDocument::AssetDocument(std::string path, std::unique_ptr<Json> data)
+    : path(std::move(path)), data(std::move(data)) {}
+AssetDocument::~AssetDocument() = default;
+
+AssetNode AssetDocument::root() const { return AssetNode(this, &data->value, ""); }
+
+std::unique_ptr<AssetDocument> AssetDocument::Parse(const std::string& text,
+                                                    const std::string& path) {
+    auto parsed = std::make_unique<Json>();
+    try {
+        parsed->value = json::parse(text);
+    } catch (const json::parse_error& e) {
+        throw AssetError(path + ": not valid JSON (byte " + std::to_string(e.byte) + ")");
+    }
+    if (!parsed->value.is_object()) throw AssetError(path + ": expected an object at the top");
+    return std::unique_ptr<AssetDocument>(new AssetDocument(path, std::move(parsed)));
+}
+
+std::unique_ptr<AssetDocument> AssetDocument::Load(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw AssetError(path + ": cannot be read");
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) throw AssetError(path + ": cannot be read");
+    return Parse(text.str(), path);
+}
+
+std::string AssetsFolder() { return TAXI_ASSETS_DIR; }

@@ -1,0 +1,60 @@
+// Reading assets/cars.json.
+#include "content/CarCatalog.h"
+
+#include "content/AssetFile.h"
+
+namespace {
+
+int Price(const AssetNode& car, const std::string& key) {
+    int price = car.Int(key);
+    if (price < 0) car.Fail(key, "a price cannot be negative");
+    return price;
+}
+
+CarAlbum ReadAlbum(const AssetNode& album) {
+    return {album.String("period"), album.String("when"),   album.String("where"),
+            album.String("length"), album.String("height"), album.String("weight"),
+            album.String("diet"),   album.String("posture")};
+}
+
+// The per-car numbers over the shared defaults of VehicleTuning.
+engine::VehicleTuning ReadTuning(const AssetNode& node) {
+    engine::VehicleTuning tuning;
+    tuning.mass = node.Float("mass");
+    tuning.engineForce = node.Float("engineForce");
+    tuning.brakeForce = node.Float("brakeForce");
+    tuning.maxSteerAngle = node.Float("maxSteerAngle");
+    tuning.frictionSlip = node.Float("frictionSlip");
+    tuning.maxSpeed = node.Float("maxSpeed");
+    if (tuning.mass <= 0) node.Fail("mass", "must be above 0");
+    return tuning;
+}
+
+CarDefinition ReadCar(const AssetNode& car) {
+    CarDefinition def;
+    def.name = car.String("name");
+    def.price_Coins = Price(car, "price_Coins");
+    def.price_Ads = Price(car, "price_Ads");
+    def.price_upgrade = Price(car, "price_upgrade");
+    def.minSpecs = car.Int("minSpecs");
+    def.maxSpecs = car.Int("maxSpecs");
+    if (def.maxSpecs < def.minSpecs) car.Fail("maxSpecs", "below minSpecs");
+    def.quality = car.String("quality");
+    engine::Vector3 rgb = car.Vec3("color");
+    def.color = engine::Color(rgb.x, rgb.y, rgb.z);
+    def.album = ReadAlbum(car.Object("album"));
+    def.tuning = ReadTuning(car.Object("tuning"));
+    return def;
+}
+
+}  // namespace
+
+std::vector<CarDefinition> LoadCars(const std::string& path) {
+    std::unique_ptr<AssetDocument> document = AssetDocument::Load(path);
+    std::vector<CarDefinition> cars;
+    for (const AssetNode& car : document->root().Array("cars")) cars.push_back(ReadCar(car));
+    if (cars.empty()) document->root().Fail("cars", "needs at least one car");
+    return cars;
+}
+
+std::string CarsFile() { return AssetsFolder() + "/cars.json"; }

@@ -1,0 +1,137 @@
+// A* over the road grid.
+#include "content/RoadGraph.h"
+
+#include <algorithm>
+#include <limits>
+#include <queue>
+
+using engine::Vector3;
+
+namespace {
+
+Vector3 NearestOnSegment(Vector3 p, Vector3 a, Vector3 b) {
+    Vector3 ab = b - a;
+    float t = Vector3::Dot(p - a, ab) / ab.sqrMagnitude();
+    return a + ab * std::clamp(t, 0.0f, 1.0f);
+}
+
+// The right-hand side of travel along `direction` on the ground plane (y up).
+Vector3 RightOf(Vector3 direction) {
+    Vector3 flat(direction.x, 0, direction.z);
+    flat = flat.normalized();
+    return {flat.z, 0, -flat.x};
+}
+
+}  // namespace
+
+RoadGraph::RoadGraph(const CityLayout& city) : columns(city.columns) {
+    for (int j = 0; j <= city.rows; ++j)
+        for (int i = 0; i <= city.columns; ++i) nodes.push_back(city.Intersection(i, j));
+    edgesOf.resize(nodes.size());
+    auto link = [this](int a, int b) {
+        edgesOf[a].push_back(static_cast<int>(edges.size()));
+        edgesOf[b].push_back(static_cast<int>(edges.size()));
+        edges.push_back({a, b});
+    };
+    for (int j = 0; j <= city.rows; ++j)
+        for (int i = 0; i <= city.columns; ++i) {
+            if (i < city.columns) link(Node(i, j), Node(i + 1, j));
+            if (j < city.rows) link(Node(i, j), Node(i, j + 1));
+        }
+}
+
+void RoadGraph::CloseRoad(int i, int j, int k, int l) {
+    int a = Node(i, j), b = Node(k, l);
+    for (Edge& e : edges)
+        if ((e.a == a && e.b == b) || (e.a == b && e.b == a)) e.open = false;
+}
+
+int RoadGraph::NearestEdge(Vector3 point, Vector3& onEdge) const {
+    Vector3 flat(point.x, 0, point.z);
+    int best = -1;
+    float bestDistance = std::numeric_limits<float>::max();
+    for (size_t e = 0; e < edges.size(); ++e) {
+        if (!edges[e].open) continue;
+        Vector3 p = NearestOnSegment(flat, nodes[edges[e].a], nodes[edges[e].b]);
+        float d = (p - flat).sqrMagnitude();
+        if (d < bestDistance) bestDistance = d, best = static_cast<int>(e), onEdge = p;
+    }
+    return best;
+}
+
+Vector3 RoadGraph::Snap(Vector3 point) const {
+    Vector3 onEdge = point;
+    NearestEdge(point, onEdge);
+    return onEdge;
+}
+
+// A* from the start point (on fromEdge) to the goal point (on toEdge). Returns the intersections
+// passed in order; empty both when the two points share an edge and when no way exists (the
+// caller tells these apart).
+std::vector<int> RoadGraph::Search(int fromEdge, Vector3 start, int toEdge, Vector3 goal) const {
+    const int count = static_cast<int>(nodes.size());
+    std::vector<float> cost(count, std::numeric_limits<float>::max());
+    std::vector<int> previous(count, -1);
+    using Entry = std::pair<float, int>;  // estimated total, node
+    std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
+    for (int n : {edges[fromEdge].a, edges[fromEdge].b}) {
+        cost[n] = Vector3::Distance(start, nodes[n]);
+        open.push({cost[n] + Vector3::Distance(nodes[n], goal), n});
+    }
+    const Edge& last = edges[toEdge];
+    int reached = -1;
+    float best = std::numeric_limits<float>::max();
+    while (!open.empty()) {
+        auto [estimate, n] = open.top();
+        open.pop();
+        if (estimate >= best) break;
+        if (n == last.a || n == last.b) {
+            float total = cost[n] + Vector3::Distance(nodes[n], goal);
+            if (total < best) best = total, reached = n;
+        }
+        for (int e : edgesOf[n]) {
+            if (!edges[e].open) continue;
+            int next = edges[e].a == n ? edges[e].b : edges[e].a;
+            float c = cost[n] + Vector3::Distance(nodes[n], nodes[next]);
+            if (c >= cost[next]) continue;
+            cost[next] = c, previous[next] = n;
+            open.push({c + Vector3::Distance(nodes[next], goal), next});
+        }
+    }
+    std::vector<int> path;
+    for (int n = reached; n != -1; n = previous[n]) path.push_back(n);
+    std::reverse(path.begin(), path.end());
+    return path;
+}
+
+std::vector<Vector3> RoadGraph::Route(Vector3 from, Vector3 to) const {
+    Vector3 start, goal;
+    int fromEdge = NearestEdge(from, start), toEdge = NearestEdge(to, goal);
+    if (fromEdge < 0 || toEdge < 0) return {};
+    if (fromEdge == toEdge) return {start, goal};
+    std::vector<int> path = Search(fromEdge, start, toEdge, goal);
+    if (path.empty()) return {};
+    std::vector<Vector3> route{start};
+    auto add = [&route](Vector3 p) {
+        // A start or goal right on an intersection would repeat it.
+        if ((p - route.back()).sqrMagnitude() > 1e-4f) route.push_back(p);
+    };
+    for (int n : path) add(nodes[n]);
+    add(goal);
+    return route;
+}
+
+std::vector<Vector3> KeepRight(const std::vector<Vector3>& route, float offset) {
+    if (route.size() < 2) return route;
+    std::vector<Vector3> lane;
+    lane.push_back(route.front() + RightOf(route[1] - route[0]) * offset);
+    for (size_t i = 1; i + 1 < route.size(); ++i) {
+        Vector3 in = RightOf(route[i] - route[i - 1]), out = RightOf(route[i + 1] - route[i]);
+        // Straight on: in == out. A square turn: the offset lines cross at in + out. A U-turn
+        // (in == -out) gives the centre point, where a car turns round.
+        float along = Vector3::Dot(in, out);
+        lane.push_back(route[i] + (along > 0.5f ? in : in + out) * offset);
+    }
+    lane.push_back(route.back() + RightOf(route.back() - route[route.size() - 2]) * offset);
+    return lane;
+}

@@ -1,0 +1,41 @@
+// The city's roads as a graph for the autopilot: intersections are nodes, the road between two
+// neighbouring intersections is an edge both ways. Routes are planned with A* and come back as
+// points along the road centrelines.
+#pragma once
+
+#include <vector>
+
+#include "content/City.h"
+
+class RoadGraph {
+public:
+    explicit RoadGraph(const CityLayout& city);
+
+    // The point on a road centreline nearest to `point` (ground plane).
+    engine::Vector3 Snap(engine::Vector3 point) const;
+    // A route from `from` to `to`, each snapped to its nearest road: the snapped start, the
+    // intersections passed, the snapped end. Empty when closed roads leave no way through.
+    std::vector<engine::Vector3> Route(engine::Vector3 from, engine::Vector3 to) const;
+    // Takes the road between neighbouring intersections (i, j) and (k, l) out of every route.
+    void CloseRoad(int i, int j, int k, int l);
+
+private:
+    struct Edge {
+        int a, b;
+        bool open = true;
+    };
+    int Node(int i, int j) const { return j * (columns + 1) + i; }
+    // The open edge nearest to `point` and the nearest point on it.
+    int NearestEdge(engine::Vector3 point, engine::Vector3& onEdge) const;
+    std::vector<int> Search(int fromEdge, engine::Vector3 start, int toEdge,
+                            engine::Vector3 goal) const;
+
+    int columns;
+    std::vector<engine::Vector3> nodes;
+    std::vector<Edge> edges;
+    std::vector<std::vector<int>> edgesOf;  // per node, the edges that touch it
+};
+
+// The route moved `offset` metres to the right of its direction of travel, the lane a car keeps
+// to; corners meet where the two offset lines cross.
+std::vector<engine::Vector3> KeepRight(const std::vector<engine::Vector3>& route, float offset);

@@ -1,0 +1,103 @@
+// The city grid and routes over it.
+#include "content/RoadGraph.h"
+
+#include <gtest/gtest.h>
+
+#include "content/AssetFile.h"
+
+using engine::Vector3;
+
+namespace {
+
+// A 3 x 2 grid: pitch 50 (blocks of 40, roads of 10).
+CityLayout SmallCity() {
+    CityLayout city;
+    city.columns = 3;
+    city.rows = 2;
+    city.blockSize = 40;
+    city.roadWidth = 10;
+    city.blocks.assign(6, BlockKind::Buildings);
+    return city;
+}
+
+float Length(const std::vector<Vector3>& route) {
+    float total = 0;
+    for (size_t i = 1; i < route.size(); ++i) total += Vector3::Distance(route[i - 1], route[i]);
+    return total;
+}
+
+}  // namespace
+
+TEST(CityTest, GridGeometryAndRoadTest) {
+    CityLayout city = SmallCity();
+    EXPECT_EQ(city.Intersection(2, 1), Vector3(100, 0, 50));
+    EXPECT_EQ(city.BlockCentre(0, 0), Vector3(25, 0, 25));
+    EXPECT_TRUE(city.OnRoad({50, 0, 20}));   // on the road x = 50
+    EXPECT_TRUE(city.OnRoad({54.9f, 0, 20}));
+    EXPECT_FALSE(city.OnRoad({56, 0, 20}));  // in block (1, 0)
+    EXPECT_FALSE(city.OnRoad({25, 0, 25}));
+    EXPECT_FALSE(city.OnRoad({200, 0, 0}));  // beyond the grid
+}
+
+TEST(CityTest, TheGameCityLoadsWithParksAndWater) {
+    CityLayout city = LoadCity(CityFile());
+    EXPECT_GE(city.columns, 4);
+    EXPECT_EQ(city.blocks.size(), static_cast<size_t>(city.columns * city.rows));
+    EXPECT_NE(std::count(city.blocks.begin(), city.blocks.end(), BlockKind::Park), 0);
+    EXPECT_NE(std::count(city.blocks.begin(), city.blocks.end(), BlockKind::Water), 0);
+}
+
+TEST(RoadGraphTest, RoutesFollowRoadsTheShortestWay) {
+    RoadGraph graph(SmallCity());
+    // From the middle of the bottom road to the middle of the top road's far end.
+    std::vector<Vector3> route = graph.Route({25, 0, 3}, {125, 0, 100});
+    ASSERT_GE(route.size(), 3u);
+    EXPECT_EQ(route.front(), Vector3(25, 0, 0));
+    EXPECT_EQ(route.back(), Vector3(125, 0, 100));
+    EXPECT_FLOAT_EQ(Length(route), 75 + 100 + 25);  // a shortest grid path
+    for (size_t i = 1; i < route.size(); ++i) {
+        Vector3 step = route[i] - route[i - 1];
+        EXPECT_TRUE(step.x == 0 || step.z == 0) << "leaves the roads at point " << i;
+    }
+}
+
+TEST(RoadGraphTest, PointsOnOneRoadGoStraightAndClosedRoadsAreAvoided) {
+    RoadGraph graph(SmallCity());
+    EXPECT_EQ(graph.Route({10, 0, 0}, {40, 0, 0}), (std::vector<Vector3>{{10, 0, 0}, {40, 0, 0}}));
+    // Close every road into intersection (1, 0) but the one from (1, 1): the way from (0, 0) to
+    // (2, 0) goes round the top.
+    graph.CloseRoad(0, 0, 1, 0);
+    graph.CloseRoad(1, 0, 2, 0);
+    std::vector<Vector3> route = graph.Route({0, 0, 0}, {100, 0, 0});
+    EXPECT_FLOAT_EQ(Length(route), 50 + 100 + 50);
+}
+
+TEST(RoadGraphTest, NoRouteToAnIslandOfRoads) {
+    RoadGraph graph(SmallCity());
+    // Leaves the roads (2, 0)-(3, 0)-(3, 1) joined to nothing else.
+    graph.CloseRoad(1, 0, 2, 0);
+    graph.CloseRoad(2, 0, 2, 1);
+    graph.CloseRoad(2, 1, 3, 1);
+    graph.CloseRoad(3, 1, 3, 2);
+    EXPECT_TRUE(graph.Route({0, 0, 0}, {150, 0, 0}).empty());
+    EXPECT_FALSE(graph.Route({100, 0, 0}, {150, 0, 50}).empty());
+}
+
+TEST(RoadGraphTest, KeepRightShiftsEachLegAndMeetsAtCorners) {
+    // East along z = 0, then north (+z) at x = 50: right of east is -z, right of north is +x.
+    std::vector<Vector3> lane = KeepRight({{0, 0, 0}, {50, 0, 0}, {50, 0, 50}}, 3);
+    ASSERT_EQ(lane.size(), 3u);
+    EXPECT_EQ(lane[0], Vector3(0, 0, -3));
+    EXPECT_EQ(lane[1], Vector3(53, 0, -3));
+    EXPECT_EQ(lane[2], Vector3(53, 0, 50));
+}
+
+TEST(CityTest, ABadCityFileNamesTheField) {
+    const std::string file = std::string(TAXI_SOURCE_DIR) + "/tests/content/bad/city_park_outside.json";
+    try {
+        LoadCity(file);
+        FAIL() << "a park outside the grid was accepted";
+    } catch (const AssetError& e) {
+        EXPECT_EQ(std::string(e.what()), file + ": parks[1].column: outside the grid");
+    }
+}
