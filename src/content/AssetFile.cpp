@@ -155,6 +155,15 @@ std::vector<std::string> AssetNode::Strings(const std::string& key) const {
     return items;
 }
 
+std::vector<int> AssetNode::Ints(const std::string& key) const {
+    const json& v = Value(Field(key, true));
+    if (!v.is_array()) Fail(key, "expected an array of integers, found " + KindOf(v));
+    std::vector<int> items;
+    for (size_t i = 0; i < v.size(); ++i)
+        items.push_back(Convert<int>(*this, key + "[" + std::to_string(i) + "]", v[i]));
+    return items;
+}
+
 AssetDocument::AssetDocument(std::string path, std::unique_ptr<Json> data)
     : path(std::move(path)), data(std::move(data)) {}
 AssetDocument::~AssetDocument() = default;

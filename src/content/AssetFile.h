@@ -31,6 +31,7 @@ public:
     AssetNode Object(const std::string& key) const;
     std::vector<AssetNode> Array(const std::string& key) const;  // an array of objects
     std::vector<std::string> Strings(const std::string& key) const;
+    std::vector<int> Ints(const std::string& key) const;
 
     // Optional fields: the fallback when the key is absent; a present value of the wrong kind
     // is still an error.
