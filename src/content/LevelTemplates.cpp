@@ -5,6 +5,7 @@
 #include "content/Build.h"
 #include "content/Characters.h"
 #include "content/CoinPickup.h"
+#include "content/CarTemplates.h"
 #include "content/PursuitCar.h"
 #include "gameplay/DropLocation.h"
 #include "gameplay/Level.h"
@@ -145,6 +146,8 @@ void BuildLevel(const LevelData& data, float roadWidth, GameObject& root) {
     level->trophyLevel = data.trophyLevel;
     level->bonusLevel = data.bonusLevel;
     level->startPosition = Placed("StartPoint", t, data.start)->transform();
+    // The car's origin rides above the road on its wheels.
+    level->startPosition->SetLocalPosition(level->startPosition->localPosition() + Vector3(0, kCarRideHeight, 0));
     level->dropLocationsContainer = content::Child("DropLocations", t)->transform();
     std::vector<Ref<DropLocation>> zones = AddZones(data, level->dropLocationsContainer.Get());
     for (size_t i = 0; i < data.passengers.size(); ++i) AddPassenger(data, i, t, zones);

@@ -1,0 +1,130 @@
+// Building a car: body, wheels, the vehicle and the taxi behaviour's points and props.
+#include "content/CarTemplates.h"
+
+#include "content/Animators.h"
+#include "content/Build.h"
+#include "content/UiBuild.h"
+#include "gameplay/PlayerController.h"
+#include "platform/animation/Animator.h"
+#include "platform/audio/AudioClips.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/vehicle/VehicleController.h"
+
+using engine::Color;
+using engine::GameObject;
+using engine::Ref;
+using engine::Transform;
+using engine::Vector3;
+
+namespace {
+
+void AddBody(const CarDefinition& def, GameObject& car) {
+    Transform* t = car.transform();
+    content::DrawnBox("Body " + def.name, t, Vector3(0, 0.05f, 0), Vector3(1.8f, 0.7f, 4.4f), def.color);
+    content::DrawnBox("Cabin", t, Vector3(0, 0.65f, -0.3f), Vector3(1.6f, 0.6f, 2.2f), Color(0.15f, 0.2f, 0.25f));
+    content::DrawnBox("TaxiSign", t, Vector3(0, 1.05f, -0.3f), Vector3(0.7f, 0.2f, 0.3f), Color(1, 0.95f, 0.5f));
+    Ref<engine::BoxCollider> hull = car.AddComponent<engine::BoxCollider>();
+    hull->SetCenter(Vector3(0, 0.35f, 0));
+    hull->SetSize(Vector3(1.8f, 1.3f, 4.4f));
+    car.AddComponent<engine::Rigidbody>()->SetMass(def.tuning.mass);
+    Ref<engine::VehicleController> vehicle = car.AddComponent<engine::VehicleController>(def.tuning);
+    for (int w = 0; w < engine::VehicleTuning::WheelCount; ++w) {
+        Ref<GameObject> wheel = content::DrawnCylinder("Wheel", t, def.tuning.wheelPositions[w],
+                                                       def.tuning.wheelRadius, 0.25f, Color(0.08f, 0.08f, 0.08f));
+        vehicle->SetWheelVisual(w, wheel->transform());
+    }
+}
+
+// Viewpoints in the camera rig's space: left and right of the car for a boarding, and near
+// behind it while the passenger runs to the door.
+void AddCameraAndDoors(PlayerController& taxi, Transform* t) {
+    taxi.lookarround = content::Child("LookAt", t, Vector3(0, 0.6f, 0))->transform();
+    taxi.police_Enterpoint = content::Child("PoliceEnter", t, Vector3(-1.4f, -0.65f, -1.2f))->transform();
+    taxi.camPoints = {content::Child("CamLeft", t, Vector3(-6, -3, 9))->transform(),
+                      content::Child("CamRight", t, Vector3(6, -3, 9))->transform(),
+                      content::Child("CamNear", t, Vector3(0, -1.5f, 4))->transform()};
+    taxi.camMoveSpeed = 1.5f;
+    taxi.camReturnSpeed = 2.0f;
+    taxi.p_EnterPoints = {content::Child("DoorLeft", t, Vector3(-1.4f, -0.65f, 0.2f))->transform(),
+                          content::Child("DoorRight", t, Vector3(1.4f, -0.65f, 0.2f))->transform()};
+    taxi.p_MoveSpeed = 2.5f;
+    // Seat 2 (the first passenger's) is the front one beside the driver.
+    taxi.p_SitPoints = {content::Child("SeatRearLeft", t, Vector3(-0.45f, -0.3f, -0.7f))->transform(),
+                        content::Child("SeatRearRight", t, Vector3(0.45f, -0.3f, -0.7f))->transform(),
+                        content::Child("SeatFront", t, Vector3(0.45f, -0.3f, 0.4f))->transform()};
+}
+
+Ref<engine::ParticleSystem> Effect(const std::string& name, Transform* parent, Vector3 local, Color color, bool loop) {
+    Ref<GameObject> object = content::Child(name, parent, local);
+    Ref<engine::ParticleSystem> effect = object->AddComponent<engine::ParticleSystem>();
+    effect->startColor = color;
+    effect->loop = loop;
+    effect->duration = loop ? 2.0f : 0.4f;
+    effect->startLifetime = loop ? 2.0f : 0.5f;
+    effect->startSize = 0.25f;
+    return effect;
+}
+
+void AddEffects(PlayerController& taxi, Transform* t) {
+    taxi.hitSpark = Effect("Sparks", t, Vector3(0, 0, 2.3f), Color(1, 0.8f, 0.3f), false);
+    taxi.hitSpark->playOnAwake = false;
+    taxi.hitSpark->bursts.push_back({0.0f, 30});
+    taxi.forceStrength = 150;
+    taxi.smokeParticles = Effect("Smoke", t, Vector3(0, 0.5f, 2.0f), Color(0.3f, 0.3f, 0.3f), true)->gameObject();
+    taxi.smokeParticles->SetActive(false);
+    Ref<GameObject> trophy = content::Child("TrophyItems", t, Vector3(0, 1.2f, -0.3f));
+    Ref<GameObject> briefcase = content::DrawnBox("Briefcase", trophy->transform(), Vector3(), Vector3(0.6f, 0.4f, 0.15f),
+                                                  Color(0.35f, 0.2f, 0.1f));
+    taxi.briefcaseAnim = briefcase->AddComponent<engine::Animator>(BriefcaseAnimator());
+    taxi.briefcaseAnim->SetEnabled(false);
+    taxi.moneyParticles = Effect("Money", trophy->transform(), Vector3(0, 0.3f, 0), Color(0.3f, 0.8f, 0.3f), true)->gameObject();
+    trophy->SetActive(false);
+    taxi.trophyItems = trophy;
+}
+
+void AddSounds(PlayerController& taxi, GameObject& car) {
+    taxi.source = car.AddComponent<engine::AudioSource>();
+    taxi.funnySoundclip = {engine::AudioClips::Get("impact_light"), engine::AudioClips::Get("impact_heavy"),
+                           engine::AudioClips::Get("click")};
+}
+
+// The police message and the pursuit warning, on a canvas of the car's own.
+void AddPoliceMessages(PlayerController& taxi, Transform* t) {
+    Ref<GameObject> canvas = ui::Canvas("CarCanvas", t, 5);
+    Ref<GameObject> panel = ui::Group("PoliceMessage", canvas->transform(), {{0, 180}, {520, 140}});
+    ui::Picture("Backdrop", panel->transform(), {{0, 0}, {520, 140}}, Color(0.1f, 0.15f, 0.5f, 0.85f));
+    taxi.policerewartext = ui::Label("Message", panel->transform(), "", {{0, 25}, {500, 50}}, 34);
+    taxi.policerewardprice = ui::Label("Amount", panel->transform(), "", {{0, -30}, {500, 50}}, 40);
+    panel->SetActive(false);
+    taxi.policReward = panel;
+    taxi.policechase = ui::Label("PursuitWarning", canvas->transform(), "<#FF3030>Police are chasing you!",
+                                 {{0, 60}, {600, 60}}, 36)->gameObject();
+    taxi.policechase->SetActive(false);
+}
+
+void BuildCar(const CarDefinition& def, GameObject& car) {
+    car.SetTag("Player");
+    AddBody(def, car);
+    Ref<PlayerController> taxi = car.AddComponent<PlayerController>();
+    AddCameraAndDoors(*taxi, car.transform());
+    AddEffects(*taxi, car.transform());
+    AddSounds(*taxi, car);
+    AddPoliceMessages(*taxi, car.transform());
+}
+
+}  // namespace
+
+engine::Prefab MakeCarTemplate(const CarDefinition& car) {
+    return engine::Prefab(car.name, [car](GameObject& root) { BuildCar(car, root); });
+}
+
+std::vector<engine::Prefab> MakeCarTemplates(const std::vector<CarDefinition>& cars) {
+    std::vector<engine::Prefab> templates;
+    for (const CarDefinition& car : cars) templates.push_back(MakeCarTemplate(car));
+    return templates;
+}

@@ -1,0 +1,17 @@
+// Registering scenes and templates.
+#include "content/Content.h"
+
+#include "content/CarCatalog.h"
+#include "content/City.h"
+#include "content/LevelTemplates.h"
+#include "content/MainScene.h"
+#include "platform/core/Scene.h"
+
+void RegisterContent() {
+    CityLayout city = LoadCity(CityFile());
+    std::vector<CarDefinition> cars = LoadCars(CarsFile());
+    RegisterLevelTemplates(city);
+    engine::SceneManager::RegisterScene("MainScene", [city, cars](engine::Scene& scene) {
+        BuildMainScene(scene, city, cars);
+    });
+}

@@ -1,0 +1,76 @@
+// UI building helpers.
+#include "content/UiBuild.h"
+
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UI.h"
+
+using engine::GameObject;
+using engine::Ref;
+using engine::Transform;
+
+namespace ui {
+
+namespace {
+
+void Position(GameObject& object, const Place& place) {
+    Ref<engine::RectTransform> rect = object.GetComponent<engine::RectTransform>();
+    rect->anchorMin = rect->anchorMax = place.anchor;
+    rect->sizeDelta = place.size;
+    rect->anchoredPosition = place.position;
+}
+
+}  // namespace
+
+Ref<GameObject> Canvas(const std::string& name, Transform* parent, int sortingOrder) {
+    Ref<GameObject> canvas = engine::CreateUIObject(name, parent);
+    canvas->AddComponent<engine::Canvas>()->sortingOrder = sortingOrder;
+    return canvas;
+}
+
+Ref<GameObject> Panel(const std::string& name, Transform* parent, engine::Color color, bool active) {
+    Ref<GameObject> panel = engine::CreateUIObject(name, parent);
+    panel->GetComponent<engine::RectTransform>()->StretchToParent();
+    Ref<engine::Image> background = panel->AddComponent<engine::Image>();
+    background->color = color;
+    panel->SetActive(active);
+    return panel;
+}
+
+Ref<GameObject> Group(const std::string& name, Transform* parent, Place place) {
+    Ref<GameObject> group = engine::CreateUIObject(name, parent);
+    Position(*group, place);
+    return group;
+}
+
+Ref<engine::Text> Label(const std::string& name, Transform* parent, const std::string& text, Place place,
+                        int fontSize) {
+    Ref<GameObject> object = Group(name, parent, place);
+    Ref<engine::Text> label = object->AddComponent<engine::Text>();
+    label->SetText(text);
+    label->fontSize = fontSize;
+    label->alignment = engine::TextAnchor::MiddleCenter;
+    label->raycastTarget = false;
+    return label;
+}
+
+Ref<engine::Image> Picture(const std::string& name, Transform* parent, Place place, engine::Color color) {
+    Ref<engine::Image> image = Group(name, parent, place)->AddComponent<engine::Image>();
+    image->color = color;
+    return image;
+}
+
+Ref<engine::Button> Button(const std::string& name, Transform* parent, const std::string& caption, Place place,
+                           Ref<engine::Object> target, std::string operation, std::function<void()> onClick) {
+    Ref<engine::Image> background = Picture(name, parent, place, engine::Color(0.95f, 0.75f, 0.1f));
+    Ref<engine::Button> button = background->gameObject()->AddComponent<engine::Button>();
+    Label("Text", background->transform(), caption, {{0, 0}, place.size, {0.5f, 0.5f}},
+          static_cast<int>(place.size.y * 0.45f));
+    if (onClick) button->onClick.AddCall(std::move(target), std::move(operation), std::move(onClick));
+    return button;
+}
+
+}  // namespace ui

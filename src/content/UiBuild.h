@@ -1,0 +1,42 @@
+// Building UI objects for scenes and templates: canvases, panels, labels, images and buttons,
+// placed on the 1280 x 720 reference canvas. Positions are anchored positions from the anchor
+// (by default the centre of the parent), y up.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/core/Core.h"
+
+namespace engine {
+class Button;
+class Image;
+class Text;
+}  // namespace engine
+
+namespace ui {
+
+struct Place {
+    engine::Vector2 position;            // from the anchor
+    engine::Vector2 size{200, 60};
+    engine::Vector2 anchor{0.5f, 0.5f};  // in the parent, 0..1 each way
+};
+
+// A screen canvas at the reference resolution.
+engine::Ref<engine::GameObject> Canvas(const std::string& name, engine::Transform* parent, int sortingOrder = 0);
+// A full-screen (stretched) panel with a background colour; alpha 0 leaves it clear.
+engine::Ref<engine::GameObject> Panel(const std::string& name, engine::Transform* parent, engine::Color color,
+                                      bool active = true);
+// An empty UI object (a group) at a place.
+engine::Ref<engine::GameObject> Group(const std::string& name, engine::Transform* parent, Place place);
+engine::Ref<engine::Text> Label(const std::string& name, engine::Transform* parent, const std::string& text,
+                                Place place, int fontSize = 28);
+engine::Ref<engine::Image> Picture(const std::string& name, engine::Transform* parent, Place place,
+                                   engine::Color color);
+// A button with a background image and a caption label "Text" as its child. `onClick` is wired
+// as a call on `target` named `operation` (shown in dumps); an empty action wires nothing.
+engine::Ref<engine::Button> Button(const std::string& name, engine::Transform* parent, const std::string& caption,
+                                   Place place, engine::Ref<engine::Object> target = {},
+                                   std::string operation = {}, std::function<void()> onClick = {});
+
+}  // namespace ui
