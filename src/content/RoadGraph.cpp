@@ -68,29 +68,37 @@ Vector3 RoadGraph::Snap(Vector3 point) const {
 // A* from the start point (on fromEdge) to the goal point (on toEdge). Returns the intersections
 // passed in order; empty both when the two points share an edge and when no way exists (the
 // caller tells these apart).
-std::vector<int> RoadGraph::Search(int fromEdge, Vector3 start, int toEdge, Vector3 goal) const {
+std::vector<int> RoadGraph::Search(int fromEdge, Vector3 start, int toEdge, Vector3 goal,
+                                   Vector3 forward) const {
     const int count = static_cast<int>(nodes.size());
     std::vector<float> cost(count, std::numeric_limits<float>::max());
     std::vector<int> previous(count, -1);
     using Entry = std::pair<float, int>;  // estimated total, node
     std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
     for (int n : {edges[fromEdge].a, edges[fromEdge].b}) {
+        if (Vector3::Dot(nodes[n] - start, forward) < 0) continue;  // behind the car
         cost[n] = Vector3::Distance(start, nodes[n]);
         open.push({cost[n] + Vector3::Distance(nodes[n], goal), n});
     }
     const Edge& last = edges[toEdge];
+    // A goal behind the car on its own road is entered from the far end, not by a U-turn at
+    // the intersection ahead.
+    int uTurnNode = -1;
+    if (fromEdge == toEdge && forward.sqrMagnitude() > 0)
+        uTurnNode = Vector3::Dot(nodes[last.a] - start, forward) >= 0 ? last.a : last.b;
     int reached = -1;
     float best = std::numeric_limits<float>::max();
     while (!open.empty()) {
         auto [estimate, n] = open.top();
         open.pop();
         if (estimate >= best) break;
-        if (n == last.a || n == last.b) {
+        if ((n == last.a || n == last.b) && n != uTurnNode) {
             float total = cost[n] + Vector3::Distance(nodes[n], goal);
             if (total < best) best = total, reached = n;
         }
         for (int e : edgesOf[n]) {
-            if (!edges[e].open) continue;
+            // Back along the start's own road would be a U-turn.
+            if (!edges[e].open || (e == fromEdge && forward.sqrMagnitude() > 0)) continue;
             int next = edges[e].a == n ? edges[e].b : edges[e].a;
             float c = cost[n] + Vector3::Distance(nodes[n], nodes[next]);
             if (c >= cost[next]) continue;
@@ -105,11 +113,16 @@ std::vector<int> RoadGraph::Search(int fromEdge, Vector3 start, int toEdge, Vect
 }
 
 std::vector<Vector3> RoadGraph::Route(Vector3 from, Vector3 to) const {
+    return Route(from, to, Vector3::zero());
+}
+
+std::vector<Vector3> RoadGraph::Route(Vector3 from, Vector3 to, Vector3 forward) const {
     Vector3 start, goal;
+    forward.y = 0;
     int fromEdge = NearestEdge(from, start), toEdge = NearestEdge(to, goal);
     if (fromEdge < 0 || toEdge < 0) return {};
-    if (fromEdge == toEdge) return {start, goal};
-    std::vector<int> path = Search(fromEdge, start, toEdge, goal);
+    if (fromEdge == toEdge && Vector3::Dot(goal - start, forward) >= 0) return {start, goal};
+    std::vector<int> path = Search(fromEdge, start, toEdge, goal, forward);
     if (path.empty()) return {};
     std::vector<Vector3> route{start};
     auto add = [&route](Vector3 p) {

@@ -16,6 +16,10 @@ public:
     // A route from `from` to `to`, each snapped to its nearest road: the snapped start, the
     // intersections passed, the snapped end. Empty when closed roads leave no way through.
     std::vector<engine::Vector3> Route(engine::Vector3 from, engine::Vector3 to) const;
+    // As above for a car at `from` facing `forward`: the route leaves along the road ahead of
+    // it, so a goal behind the car is reached round a block instead of by turning on the spot.
+    std::vector<engine::Vector3> Route(engine::Vector3 from, engine::Vector3 to,
+                                       engine::Vector3 forward) const;
     // Takes the road between neighbouring intersections (i, j) and (k, l) out of every route.
     void CloseRoad(int i, int j, int k, int l);
 
@@ -27,8 +31,9 @@ private:
     int Node(int i, int j) const { return j * (columns + 1) + i; }
     // The open edge nearest to `point` and the nearest point on it.
     int NearestEdge(engine::Vector3 point, engine::Vector3& onEdge) const;
-    std::vector<int> Search(int fromEdge, engine::Vector3 start, int toEdge,
-                            engine::Vector3 goal) const;
+    // `forward` zero: both ends of the start's road are open to the search.
+    std::vector<int> Search(int fromEdge, engine::Vector3 start, int toEdge, engine::Vector3 goal,
+                            engine::Vector3 forward) const;
 
     int columns;
     std::vector<engine::Vector3> nodes;

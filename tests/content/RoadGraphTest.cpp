@@ -83,6 +83,18 @@ TEST(RoadGraphTest, NoRouteToAnIslandOfRoads) {
     EXPECT_FALSE(graph.Route({100, 0, 0}, {150, 0, 50}).empty());
 }
 
+TEST(RoadGraphTest, AGoalBehindTheCarIsReachedRoundABlock) {
+    RoadGraph graph(SmallCity());
+    // Facing east at x = 30 on the bottom road; the goal is behind, at x = 10.
+    std::vector<Vector3> route = graph.Route({30, 0, 0}, {10, 0, 0}, Vector3(1, 0, 0));
+    ASSERT_GE(route.size(), 4u);
+    EXPECT_EQ(route[1], Vector3(50, 0, 0));  // on to the intersection ahead first
+    EXPECT_EQ(route.back(), Vector3(10, 0, 0));
+    EXPECT_FLOAT_EQ(Length(route), 20 + 50 + 50 + 50 + 10);  // round block (0, 0)
+    // Ahead on the same road: straight there.
+    EXPECT_EQ(graph.Route({10, 0, 0}, {30, 0, 0}, Vector3(1, 0, 0)).size(), 2u);
+}
+
 TEST(RoadGraphTest, KeepRightShiftsEachLegAndMeetsAtCorners) {
     // East along z = 0, then north (+z) at x = 50: right of east is -z, right of north is +x.
     std::vector<Vector3> lane = KeepRight({{0, 0, 0}, {50, 0, 0}, {50, 0, 50}}, 3);
