@@ -65,49 +65,46 @@ Vector3 RoadGraph::Snap(Vector3 point) const {
     return onEdge;
 }
 
-// A* from the start point (on fromEdge) to the goal point (on toEdge). Returns the intersections
-// passed in order; empty both when the two points share an edge and when no way exists (the
-// caller tells these apart).
+// A* from the start point (on fromEdge) to the goal point (on toEdge) over states "at node n,
+// having come along edge e", so that no route turns back on the road it came by. Returns the
+// intersections passed in order; empty when no way exists.
 std::vector<int> RoadGraph::Search(int fromEdge, Vector3 start, int toEdge, Vector3 goal,
-                                   Vector3 forward) const {
-    const int count = static_cast<int>(nodes.size());
-    std::vector<float> cost(count, std::numeric_limits<float>::max());
-    std::vector<int> previous(count, -1);
-    using Entry = std::pair<float, int>;  // estimated total, node
+                                   Vector3 forward, Vector3 arrive) const {
+    const int edgeCount = static_cast<int>(edges.size());
+    auto state = [edgeCount](int node, int edge) { return node * edgeCount + edge; };
+    std::vector<float> cost(nodes.size() * edges.size(), std::numeric_limits<float>::max());
+    std::vector<int> previous(cost.size(), -1);
+    using Entry = std::pair<float, int>;  // estimated total, state
     std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
-    for (int n : {edges[fromEdge].a, edges[fromEdge].b}) {
-        if (Vector3::Dot(nodes[n] - start, forward) < 0) continue;  // behind the car
-        cost[n] = Vector3::Distance(start, nodes[n]);
-        open.push({cost[n] + Vector3::Distance(nodes[n], goal), n});
-    }
+    auto push = [&](int node, int edge, float c, int from) {
+        int s = state(node, edge);
+        if (c >= cost[s]) return;
+        cost[s] = c, previous[s] = from;
+        open.push({c + Vector3::Distance(nodes[node], goal), s});
+    };
+    for (int n : {edges[fromEdge].a, edges[fromEdge].b})
+        if (Vector3::Dot(nodes[n] - start, forward) >= 0) push(n, fromEdge, Vector3::Distance(start, nodes[n]), -1);
     const Edge& last = edges[toEdge];
-    // A goal behind the car on its own road is entered from the far end, not by a U-turn at
-    // the intersection ahead.
-    int uTurnNode = -1;
-    if (fromEdge == toEdge && forward.sqrMagnitude() > 0)
-        uTurnNode = Vector3::Dot(nodes[last.a] - start, forward) >= 0 ? last.a : last.b;
     int reached = -1;
     float best = std::numeric_limits<float>::max();
     while (!open.empty()) {
-        auto [estimate, n] = open.top();
+        auto [estimate, s] = open.top();
         open.pop();
         if (estimate >= best) break;
-        if ((n == last.a || n == last.b) && n != uTurnNode) {
-            float total = cost[n] + Vector3::Distance(nodes[n], goal);
-            if (total < best) best = total, reached = n;
+        int n = s / edgeCount, via = s % edgeCount;
+        bool entersAlong = Vector3::Dot(goal - nodes[n], arrive) >= 0;
+        if ((n == last.a || n == last.b) && via != toEdge && entersAlong) {
+            float total = cost[s] + Vector3::Distance(nodes[n], goal);
+            if (total < best) best = total, reached = s;
         }
         for (int e : edgesOf[n]) {
-            // Back along the start's own road would be a U-turn.
-            if (!edges[e].open || (e == fromEdge && forward.sqrMagnitude() > 0)) continue;
+            if (!edges[e].open || e == via) continue;
             int next = edges[e].a == n ? edges[e].b : edges[e].a;
-            float c = cost[n] + Vector3::Distance(nodes[n], nodes[next]);
-            if (c >= cost[next]) continue;
-            cost[next] = c, previous[next] = n;
-            open.push({c + Vector3::Distance(nodes[next], goal), next});
+            push(next, e, cost[s] + Vector3::Distance(nodes[n], nodes[next]), s);
         }
     }
     std::vector<int> path;
-    for (int n = reached; n != -1; n = previous[n]) path.push_back(n);
+    for (int s = reached; s != -1; s = previous[s]) path.push_back(s / edgeCount);
     std::reverse(path.begin(), path.end());
     return path;
 }
@@ -117,12 +114,18 @@ std::vector<Vector3> RoadGraph::Route(Vector3 from, Vector3 to) const {
 }
 
 std::vector<Vector3> RoadGraph::Route(Vector3 from, Vector3 to, Vector3 forward) const {
+    return Route(from, to, forward, Vector3::zero());
+}
+
+std::vector<Vector3> RoadGraph::Route(Vector3 from, Vector3 to, Vector3 forward, Vector3 arrive) const {
     Vector3 start, goal;
-    forward.y = 0;
+    forward.y = arrive.y = 0;
     int fromEdge = NearestEdge(from, start), toEdge = NearestEdge(to, goal);
     if (fromEdge < 0 || toEdge < 0) return {};
-    if (fromEdge == toEdge && Vector3::Dot(goal - start, forward) >= 0) return {start, goal};
-    std::vector<int> path = Search(fromEdge, start, toEdge, goal, forward);
+    if (fromEdge == toEdge && Vector3::Dot(goal - start, forward) >= 0 &&
+        Vector3::Dot(goal - start, arrive) >= 0)
+        return {start, goal};
+    std::vector<int> path = Search(fromEdge, start, toEdge, goal, forward, arrive);
     if (path.empty()) return {};
     std::vector<Vector3> route{start};
     auto add = [&route](Vector3 p) {

@@ -20,6 +20,9 @@ public:
     // it, so a goal behind the car is reached round a block instead of by turning on the spot.
     std::vector<engine::Vector3> Route(engine::Vector3 from, engine::Vector3 to,
                                        engine::Vector3 forward) const;
+    // As above, arriving at `to` travelling along `arrive` (a zone that lies in one lane).
+    std::vector<engine::Vector3> Route(engine::Vector3 from, engine::Vector3 to,
+                                       engine::Vector3 forward, engine::Vector3 arrive) const;
     // Takes the road between neighbouring intersections (i, j) and (k, l) out of every route.
     void CloseRoad(int i, int j, int k, int l);
 
@@ -31,9 +34,10 @@ private:
     int Node(int i, int j) const { return j * (columns + 1) + i; }
     // The open edge nearest to `point` and the nearest point on it.
     int NearestEdge(engine::Vector3 point, engine::Vector3& onEdge) const;
-    // `forward` zero: both ends of the start's road are open to the search.
+    // `forward` zero: both ends of the start's road are open to the search; `arrive` zero:
+    // the goal may be entered from either end of its road.
     std::vector<int> Search(int fromEdge, engine::Vector3 start, int toEdge, engine::Vector3 goal,
-                            engine::Vector3 forward) const;
+                            engine::Vector3 forward, engine::Vector3 arrive) const;
 
     int columns;
     std::vector<engine::Vector3> nodes;

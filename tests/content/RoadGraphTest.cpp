@@ -91,6 +91,10 @@ TEST(RoadGraphTest, AGoalBehindTheCarIsReachedRoundABlock) {
     EXPECT_EQ(route[1], Vector3(50, 0, 0));  // on to the intersection ahead first
     EXPECT_EQ(route.back(), Vector3(10, 0, 0));
     EXPECT_FLOAT_EQ(Length(route), 20 + 50 + 50 + 50 + 10);  // round block (0, 0)
+    // Arriving westwards at a goal east of the car means going round too.
+    std::vector<Vector3> west = graph.Route({10, 0, 0}, {30, 0, 0}, Vector3(1, 0, 0), Vector3(-1, 0, 0));
+    EXPECT_FLOAT_EQ(Length(west), 40 + 4 * 50 + 20);  // round block (1, 0) and back in
+    EXPECT_EQ(west[west.size() - 2], Vector3(50, 0, 0));
     // Ahead on the same road: straight there.
     EXPECT_EQ(graph.Route({10, 0, 0}, {30, 0, 0}, Vector3(1, 0, 0)).size(), 2u);
 }

@@ -1,0 +1,58 @@
+// The headless player: drives the taxi with the autopilot through the level in the gameplay
+// scene as a player would: dismisses the instructions, fastens the belt (unless told not to),
+// picks up each waiting passenger in turn, drives each to its zone, runs trophy levels through
+// their checkpoints, collects bonus coins, and at the end reports the level and presses Next.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "content/Autopilot.h"
+#include "content/City.h"
+#include "content/RoadGraph.h"
+#include "platform/core/Object.h"
+
+class GameManager;
+
+// What one played level came to.
+struct LevelOutcome {
+    int level = 0;
+    bool completed = false;
+    int coinsBefore = 0;
+    int coinsAfter = 0;
+    int secondsLeft = -1;  // on the last countdown shown; -1 when none ran
+};
+
+class AutoDriver final : public engine::VehicleInputSource {
+public:
+    AutoDriver(const CityLayout& city, bool fastenBelt);
+    ~AutoDriver() override;
+
+    // Called once per frame before the frame runs: looks at the game and acts. `report` gets
+    // each finished level once.
+    void Think(const std::function<void(const LevelOutcome&)>& report);
+
+    engine::VehicleInput Read() override;
+    bool ScalesWithSensitivity() const override { return false; }
+
+private:
+    void StartLevel(GameManager& game);
+    void ActInLevel(GameManager& game);
+    void Finish(GameManager& game, const std::function<void(const LevelOutcome&)>& report);
+    bool ChooseGoal(GameManager& game, engine::Vector3& goal, bool& stop);
+    void DriveTo(engine::Vector3 goal, bool stop);
+    void WatchCountdown();
+
+    CityLayout city;
+    RoadGraph roads;
+    bool fastenBelt;
+    engine::Ref<GameManager> level;  // the level flow being played
+    std::unique_ptr<Autopilot> pilot;
+    LevelOutcome outcome;
+    bool reported = false;
+    bool beltDone = false;
+    bool hasGoal = false;
+    engine::Vector3 goal;
+    int checkpointsPassed = 0;
+};
