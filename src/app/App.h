@@ -31,5 +31,8 @@ int LoadScript(const std::string& path, std::vector<ScriptStep>& steps);
 // (0 done or quit, 1 after printing the step that failed).
 int PlayScript(engine::Engine& engine, const std::vector<ScriptStep>& steps,
                const std::string& file);
+// Plays options.levels levels with the autopilot from the stored progress, printing a line per
+// level; returns 0 when every one completed, else 1.
+int PlayAutoplay(engine::Engine& engine, const Options& options);
 
 }  // namespace app

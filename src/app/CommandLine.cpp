@@ -48,13 +48,19 @@ private:
 std::string HeadlessOption(const std::string& option, ArgReader& reader, Options& o) {
     std::string value;
     bool takesValue = option == "--frames" || option == "--seed" || option == "--prefs" ||
-                      option == "--log" || option == "--script";
+                      option == "--log" || option == "--script" || option == "--levels";
     if (takesValue && !reader.Value(value)) return "option " + option + " needs a value";
     if (option == "--headless") o.command = Command::Headless;
     else if (option == "--demo") o.demo = true;
     else if (option == "--prefs") o.prefsPath = value;
     else if (option == "--log") o.logFile = value;
     else if (option == "--script") o.scriptFile = value;
+    else if (option == "--autoplay") o.autoplay = true;
+    else if (option == "--unbelted") o.unbelted = true;
+    else if (option == "--levels") {
+        if (!ParseNumber(value, o.levels) || o.levels < 1)
+            return "--levels needs a whole number of levels from 1, not \"" + value + "\"";
+    }
     else if (option == "--frames") {
         if (!ParseNumber(value, o.frames) || o.frames < 0)
             return "--frames needs a whole number of frames, not \"" + value + "\"";
@@ -78,6 +84,8 @@ ParseResult ParseRun(const std::vector<std::string>& args) {
     }
     if (result.options.command != Command::Headless)
         return BadArguments("these options need --headless (the window takes none yet)");
+    if (result.options.autoplay && !result.options.scriptFile.empty())
+        return BadArguments("--autoplay and --script cannot go together");
     return result;
 }
 
@@ -138,6 +146,8 @@ std::string Usage() {
            "  taxi                 play in a window\n"
            "  taxi --headless [--frames N] [--seed S] [--prefs PATH] [--log FILE] [--demo]\n"
            "                       run N frames (default 600) without a window\n"
+           "  taxi --headless --autoplay [--levels N] [--unbelted] [--seed S] [--prefs PATH]\n"
+           "                       let the autopilot play N levels (default 1) from the progress\n"
            "  taxi --headless --script FILE [--prefs PATH] [--seed S] [--log FILE]\n"
            "                       play a script of clicks, waits and checks without a window\n"
            "  taxi prefs [--prefs PATH] list | get KEY | set KEY int|float|string VALUE\n"

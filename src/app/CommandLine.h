@@ -23,6 +23,9 @@ struct Options {
     std::string logFile;  // empty: standard error
     bool demo = false;
     std::string scriptFile;  // empty: run frames instead of a play script
+    bool autoplay = false;   // the autopilot plays `levels` levels
+    int levels = 1;
+    bool unbelted = false;   // the autopilot leaves the seat belt open
 
     // `prefs` command.
     PrefsAction prefsAction = PrefsAction::List;

@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "app/App.h"
+#include "content/AssetFile.h"
+#include "content/Content.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -27,6 +29,7 @@ int RunGame(const Options& options, const std::vector<ScriptStep>& steps) {
     if (options.seed) engine::Random::InitState(*options.seed);
     engine.LoadFirstScene();
     if (!options.scriptFile.empty()) return PlayScript(engine, steps, options.scriptFile);
+    if (options.autoplay) return PlayAutoplay(engine, options);
     std::string activeScene;
     int frames = RunFrames(engine, options, activeScene);
     if (options.demo) std::printf("ran %d frames; active scene %s\n", frames, activeScene.c_str());
@@ -47,7 +50,13 @@ int RunHeadless(const Options& options) {
     std::string path = options.prefsPath.empty() ? engine::DefaultPrefsPath() : options.prefsPath;
     std::unique_ptr<engine::PrefsStore> store = engine::PrefsStore::Open(path);
     engine::PlayerPrefs::Use(store.get());
-    int status = RunGame(options, steps);
+    int status = 1;
+    try {
+        RegisterContent();
+        status = RunGame(options, steps);
+    } catch (const AssetError& error) {
+        std::fprintf(stderr, "taxi: %s\n", error.what());
+    }
     engine::PlayerPrefs::Use(nullptr);
     return status;
 }

@@ -14,6 +14,8 @@
 #include "platform/core/Object.h"
 
 class GameManager;
+class Level;
+class PlayerController;
 
 // What one played level came to.
 struct LevelOutcome {
@@ -40,8 +42,16 @@ private:
     void StartLevel(GameManager& game);
     void ActInLevel(GameManager& game);
     void Finish(GameManager& game, const std::function<void(const LevelOutcome&)>& report);
-    bool ChooseGoal(GameManager& game, engine::Vector3& goal, bool& stop);
-    void DriveTo(engine::Vector3 goal, bool stop);
+    // Where to go next: a point, the direction to arrive along (zero: any), whether to stop.
+    struct Goal {
+        engine::Vector3 at;
+        engine::Vector3 arrive;
+        bool stop = true;
+    };
+    bool ChooseGoal(GameManager& game, Goal& next);
+    bool TrophyGoal(const Level& level, Goal& next);
+    bool PassengerGoal(const PlayerController& taxi, Goal& next) const;
+    void DriveTo(const Goal& next);
     void WatchCountdown();
 
     CityLayout city;
@@ -53,6 +63,6 @@ private:
     bool reported = false;
     bool beltDone = false;
     bool hasGoal = false;
-    engine::Vector3 goal;
+    Goal goal;
     int checkpointsPassed = 0;
 };

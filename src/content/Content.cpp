@@ -3,6 +3,7 @@
 
 #include "content/CarCatalog.h"
 #include "content/City.h"
+#include "content/CutScene.h"
 #include "content/LevelTemplates.h"
 #include "content/MainScene.h"
 #include "platform/core/Scene.h"
@@ -13,5 +14,8 @@ void RegisterContent() {
     RegisterLevelTemplates(city);
     engine::SceneManager::RegisterScene("MainScene", [city, cars](engine::Scene& scene) {
         BuildMainScene(scene, city, cars);
+    });
+    engine::SceneManager::RegisterScene("MainCutSceneCapturee", [city, car = cars.front()](engine::Scene& scene) {
+        BuildCutScene(scene, city, car);
     });
 }

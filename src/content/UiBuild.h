@@ -7,12 +7,9 @@
 #include <string>
 
 #include "platform/core/Core.h"
-
-namespace engine {
-class Button;
-class Image;
-class Text;
-}  // namespace engine
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 namespace ui {
 

@@ -1,0 +1,167 @@
+// The headless player's decisions, frame by frame.
+#include "content/AutoDriver.h"
+
+#include <cstdlib>
+
+#include "content/CoinPickup.h"
+#include "data/GlobalData.h"
+#include "gameplay/DropLocation.h"
+#include "gameplay/GameManager.h"
+#include "gameplay/Level.h"
+#include "gameplay/PassengerController.h"
+#include "gameplay/PlayerController.h"
+#include "hud/Quest.h"
+#include "platform/core/Core.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UI.h"
+#include "platform/vehicle/VehicleController.h"
+
+using engine::Ref;
+using engine::Vector3;
+
+namespace {
+
+// Distance within which a checkpoint counts as driven through.
+constexpr float kPassed = 5.0f;
+
+Vector3 Flat(Vector3 v) { return {v.x, 0, v.z}; }
+
+// Where a taxi stops for a waiting passenger: the middle of its pick-up trigger, in the lane
+// beside it.
+Vector3 PickUpPoint(const PassengerController& passenger) {
+    return passenger.transform()->TransformPoint(Vector3(-4.5f, 0, 0));
+}
+
+}  // namespace
+
+AutoDriver::AutoDriver(const CityLayout& city, bool fastenBelt)
+    : city(city), roads(city), fastenBelt(fastenBelt) {}
+
+AutoDriver::~AutoDriver() = default;
+
+engine::VehicleInput AutoDriver::Read() {
+    if (pilot) return pilot->Read();
+    engine::VehicleInput hold;
+    hold.handbrake = true;
+    return hold;
+}
+
+void AutoDriver::Think(const std::function<void(const LevelOutcome&)>& report) {
+    if (engine::SceneManager::GetActiveScene().name() == "MainCutSceneCapturee") {
+        engine::UI::ClickButton("SkipButton");
+        return;
+    }
+    GameManager* game = GameManager::instace.Get();
+    if (!GameManager::instace || !game->currentPlayer) return;
+    if (game != level.Get()) StartLevel(*game);
+    if (game->levelEnded()) {
+        Finish(*game, report);
+        return;
+    }
+    ActInLevel(*game);
+}
+
+void AutoDriver::StartLevel(GameManager& game) {
+    level = &game;
+    engine::Transform* car = game.currentPlayer.Get();
+    Ref<engine::VehicleController> vehicle = car->GetComponent<engine::VehicleController>();
+    Autopilot::Settings settings;
+    if (vehicle) settings.maxSteerAngle = vehicle->MaxSteerAngle();
+    pilot = std::make_unique<Autopilot>(car, [vehicle] { return vehicle ? vehicle->CurrentSpeed() : 0.0f; }, settings);
+    outcome = LevelOutcome{game.questId, false, GlobalData::Coins(), 0, -1};
+    reported = false;
+    hasGoal = false;
+    checkpointsPassed = 0;
+}
+
+void AutoDriver::ActInLevel(GameManager& game) {
+    engine::UI::ClickButton("StartButton");  // the instructions, when they show
+    if (fastenBelt && !game.seatbelt) engine::UI::ClickButton("SeatbeltButton");
+    WatchCountdown();
+    Goal next;
+    if (!ChooseGoal(game, next)) {
+        if (hasGoal) pilot->Hold();
+        hasGoal = false;
+        return;
+    }
+    if (!hasGoal || (Flat(next.at) - Flat(goal.at)).sqrMagnitude() > 0.25f) DriveTo(next);
+}
+
+void AutoDriver::WatchCountdown() {
+    Ref<engine::Text> seconds = engine::UI::FindText("Seconds");
+    if (!seconds || seconds->text().empty()) return;
+    outcome.secondsLeft = std::atoi(seconds->text().c_str());
+}
+
+void AutoDriver::DriveTo(const Goal& next) {
+    engine::Transform* car = level->currentPlayer.Get();
+    goal = next;
+    hasGoal = true;
+    std::vector<Vector3> route = roads.Route(car->position(), next.at, car->forward(), next.arrive);
+    pilot->SetRoute(KeepRight(route, city.roadWidth / 4), next.stop);
+}
+
+bool AutoDriver::ChooseGoal(GameManager& game, Goal& next) {
+    Ref<Level> current = game.currentQuest ? game.currentQuest->GetComponent<Level>() : Ref<Level>();
+    Ref<PlayerController> taxi = game.currentPlayer->GetComponent<PlayerController>();
+    if (!current || !taxi) return false;
+    if (current->trophyLevel) return TrophyGoal(*current, next);
+    if (game.currentQuest->isBonusLevel) {
+        std::vector<Ref<CoinPickup>> coins = engine::FindObjectsOfType<CoinPickup>();
+        if (coins.empty()) return false;  // the last coin is on its way to the counter
+        next = {coins.front()->transform()->position(), Vector3::zero(), false};
+        return true;
+    }
+    return PassengerGoal(*taxi, next);
+}
+
+// Through each checkpoint in turn, then to the zone.
+bool AutoDriver::TrophyGoal(const Level& current, Goal& next) {
+    std::vector<Ref<engine::GameObject>> checkpoints = engine::GameObject::FindGameObjectsWithTag("police");
+    Vector3 car = Flat(level->currentPlayer->position());
+    while (checkpointsPassed < static_cast<int>(checkpoints.size()) &&
+           (Flat(checkpoints[checkpointsPassed]->transform()->position()) - car).magnitude() < kPassed)
+        ++checkpointsPassed;
+    if (checkpointsPassed < static_cast<int>(checkpoints.size())) {
+        next = {checkpoints[checkpointsPassed]->transform()->position(), Vector3::zero(), false};
+        return true;
+    }
+    if (current.dropLocations.empty() || !current.dropLocations.front()) return false;
+    engine::Transform* zone = current.dropLocations.front()->transform();
+    next = {zone->position(), zone->forward(), true};
+    return true;
+}
+
+// To the zone of the passenger on board, or to the next one waiting.
+bool AutoDriver::PassengerGoal(const PlayerController& taxi, Goal& next) const {
+    if (taxi.taxiOccupied) {
+        size_t index = static_cast<size_t>(taxi.droppingPassengerIndex);
+        if (index >= taxi.currentPassengers.size() || !taxi.currentPassengers[index]) return false;
+        Ref<DropLocation> zone = taxi.currentPassengers[index]->p_DropLocation;
+        if (!zone || zone->locationReached) return false;
+        next = {zone->transform()->position(), zone->transform()->forward(), true};
+        return true;
+    }
+    for (const Ref<PassengerController>& passenger : engine::FindObjectsOfType<PassengerController>()) {
+        if (passenger->passengerTriggered) continue;
+        next = {PickUpPoint(*passenger), passenger->transform()->forward(), true};
+        return true;
+    }
+    return false;
+}
+
+void AutoDriver::Finish(GameManager& game, const std::function<void(const LevelOutcome&)>& report) {
+    (void)game;
+    engine::UI::ClickButton("CloseRateButton");  // the rate prompt covers the panel
+    bool won = static_cast<bool>(engine::UI::FindButton("NextButton"));
+    if (!won && !engine::UI::FindButton("RetryButton")) return;  // the panel is not open yet
+    if (!reported) {
+        outcome.completed = won;
+        outcome.coinsAfter = GlobalData::Coins();
+        reported = true;
+        report(outcome);
+    }
+    engine::UI::ClickButton(won ? "NextButton" : "RetryButton");
+}
