@@ -125,3 +125,39 @@ TEST_F(ProgramTest, ABadScriptIsRefusedBeforeAnythingRuns) {
     EXPECT_EQ(missing.status, 2);
     EXPECT_NE(missing.err.find("none.txt"), std::string::npos) << missing.err;
 }
+
+namespace {
+
+int CountLines(const std::string& text, const std::string& part) {
+    int count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
+}  // namespace
+
+TEST_F(ProgramTest, TheAutopilotCompletesAllEighteenLevelsFromAFreshStore) {
+    Outcome run = Taxi({"--headless", "--autoplay", "--levels", "18", "--seed", "1", "--prefs", prefs,
+                        "--log", folder.File("autoplay.log")});
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(CountLines(run.out, ": completed,"), 18) << run.out;
+    EXPECT_NE(run.out.find("level 0: completed, coins 0 -> "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("level 17: completed"), std::string::npos) << run.out;
+    std::string list = Prefs({"list"}).out;
+    for (const char* line : {"UnlockedLevels int 6\n", "QuestOverAllId int 18\n", "WinStreak_Global int 18\n",
+                             "FirstsceneCheck int 1\n"})
+        EXPECT_NE(list.find(line), std::string::npos) << line << " missing from\n" << list;
+}
+
+TEST_F(ProgramTest, UnbeltedThroughATrophyCheckpointThePursuitWrecksTheTaxi) {
+    ASSERT_EQ(Prefs({"set", "UnlockedLevels", "int", "3"}).status, 0);
+    std::string log = folder.File("unbelted.log");
+    Outcome run = Taxi({"--headless", "--autoplay", "--unbelted", "--seed", "1", "--prefs", prefs, "--log", log});
+    EXPECT_EQ(run.status, 1) << run.out << run.err;
+    // The fine, and no completion reward: the third ram ends the run.
+    EXPECT_NE(run.out.find("level 3: failed, coins 0 -> -200"), std::string::npos) << run.out;
+    std::string lines = ReadFile(log);
+    EXPECT_NE(lines.find("Level Failed Car Destroyed"), std::string::npos);
+    EXPECT_EQ(Prefs({"get", "UnlockedLevels"}).out, "3\n");
+    EXPECT_EQ(Prefs({"get", "WinStreak_Global"}).out, "0\n");
+}
