@@ -48,7 +48,7 @@ private:
 std::string HeadlessOption(const std::string& option, ArgReader& reader, Options& o) {
     std::string value;
     bool takesValue = option == "--frames" || option == "--seed" || option == "--prefs" ||
-                      option == "--log" || option == "--script" || option == "--levels";
+                      option == "--log" || option == "--script" || option == "--levels" || option == "--assets";
     if (takesValue && !reader.Value(value)) return "option " + option + " needs a value";
     if (option == "--headless") o.command = Command::Headless;
     else if (option == "--demo") o.demo = true;
@@ -56,6 +56,7 @@ std::string HeadlessOption(const std::string& option, ArgReader& reader, Options
     else if (option == "--log") o.logFile = value;
     else if (option == "--script") o.scriptFile = value;
     else if (option == "--autoplay") o.autoplay = true;
+    else if (option == "--assets") o.assetsFolder = value;
     else if (option == "--unbelted") o.unbelted = true;
     else if (option == "--levels") {
         if (!ParseNumber(value, o.levels) || o.levels < 1)
@@ -150,6 +151,7 @@ std::string Usage() {
            "                       let the autopilot play N levels (default 1) from the progress\n"
            "  taxi --headless --script FILE [--prefs PATH] [--seed S] [--log FILE]\n"
            "                       play a script of clicks, waits and checks without a window\n"
+           "  (headless runs also take --assets DIR: read the cars, city and levels from DIR)\n"
            "  taxi prefs [--prefs PATH] list | get KEY | set KEY int|float|string VALUE\n"
            "                       show or change the stored preferences\n"
            "  taxi --help          show this text\n";

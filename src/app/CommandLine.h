@@ -26,6 +26,7 @@ struct Options {
     bool autoplay = false;   // the autopilot plays `levels` levels
     int levels = 1;
     bool unbelted = false;   // the autopilot leaves the seat belt open
+    std::string assetsFolder;  // empty: the game's own assets
 
     // `prefs` command.
     PrefsAction prefsAction = PrefsAction::List;

@@ -52,6 +52,7 @@ int RunHeadless(const Options& options) {
     engine::PlayerPrefs::Use(store.get());
     int status = 1;
     try {
+        if (!options.assetsFolder.empty()) SetAssetsFolder(options.assetsFolder);
         RegisterContent();
         status = RunGame(options, steps);
     } catch (const AssetError& error) {

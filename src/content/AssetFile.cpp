@@ -191,4 +191,12 @@ std::unique_ptr<AssetDocument> AssetDocument::Load(const std::string& path) {
     return Parse(text.str(), path);
 }
 
-std::string AssetsFolder() { return TAXI_ASSETS_DIR; }
+namespace {
+std::string& ChosenFolder() {
+    static std::string folder = TAXI_ASSETS_DIR;
+    return folder;
+}
+}  // namespace
+
+std::string AssetsFolder() { return ChosenFolder(); }
+void SetAssetsFolder(std::string folder) { ChosenFolder() = std::move(folder); }

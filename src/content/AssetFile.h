@@ -77,5 +77,7 @@ private:
     std::unique_ptr<Json> data;
 };
 
-// The folder of the game's asset files (assets/ of the source tree unless the build moved it).
+// The folder of the game's asset files: assets/ of the source tree, unless the program was told
+// another (`--assets DIR`).
 std::string AssetsFolder();
+void SetAssetsFolder(std::string folder);

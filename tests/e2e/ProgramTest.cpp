@@ -161,3 +161,30 @@ TEST_F(ProgramTest, UnbeltedThroughATrophyCheckpointThePursuitWrecksTheTaxi) {
     EXPECT_EQ(Prefs({"get", "UnlockedLevels"}).out, "3\n");
     EXPECT_EQ(Prefs({"get", "WinStreak_Global"}).out, "0\n");
 }
+
+TEST_F(ProgramTest, ABrokenAssetFileStopsTheProgramWithItsNameAndField) {
+    const std::string assets = std::string(TAXI_SOURCE_DIR) + "/assets";
+    const std::string bad = std::string(TAXI_SOURCE_DIR) + "/tests/content/bad";
+    struct Case {
+        const char* file;     // replaced in a copy of the assets
+        const char* brokenBy;  // from tests/content/bad; none: the file is removed
+        const char* message;
+    };
+    const Case cases[] = {
+        {"levels/Level2.json", "level_zone_short.json", "Level2.json: passengers[1]: has no drop-off zone left"},
+        {"levels/Level2.json", "level_syntax.json", "Level2.json: not valid JSON"},
+        {"cars.json", "cars_missing_tuning.json", "cars.json: cars[0].tuning: missing"},
+        {"levels/Level17.json", nullptr, "Level17.json: cannot be read"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        std::string copy = folder.File("assets" + std::to_string(n++));
+        ASSERT_EQ(std::system(("cp -r '" + assets + "' '" + copy + "'").c_str()), 0);
+        std::string target = copy + "/" + c.file;
+        if (c.brokenBy) ASSERT_EQ(std::system(("cp '" + bad + "/" + c.brokenBy + "' '" + target + "'").c_str()), 0);
+        else ASSERT_EQ(std::remove(target.c_str()), 0);
+        Outcome run = Taxi({"--headless", "--autoplay", "--assets", copy, "--prefs", prefs});
+        EXPECT_EQ(run.status, 1) << c.file;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    }
+}
