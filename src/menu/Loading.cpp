@@ -20,9 +20,9 @@ void Loading::OnEnable() {
     }
     const int count = static_cast<int>(instructions.size());
     if (count < 3) {
-        scene_fields::Report(*this, "Loading",
-                             "instructions holds " + std::to_string(count) +
-                                 " tips; at least 3 are needed");
+        scene_fields::Report(
+            *this, "Loading",
+            "instructions holds " + std::to_string(count) + " tips; at least 3 are needed");
     }
     // The two tips after the drawn one must exist, so the draw stops two short of the end.
     insNumber = engine::Random::Range(0, count - 2);
@@ -41,8 +41,8 @@ void Loading::LateUpdate() {
         return;
     }
     // The bar advances by the physics step, not the frame time: a fixed amount per frame.
-    const float fill = loadingSlider->fillAmount() +
-                       engine::Time::fixedDeltaTime() / 100.0f * fillSpeed;
+    const float fill =
+        loadingSlider->fillAmount() + engine::Time::fixedDeltaTime() / 100.0f * fillSpeed;
     loadingSlider->SetFillAmount(fill);
     const float shown = loadingSlider->fillAmount();
     if (shown >= kNextTipFill) ShowTip(insNumber + 1);
@@ -57,9 +57,14 @@ void Loading::ShowTip(int index) {
     instructText->SetText(TipPrefix + instructions[static_cast<std::size_t>(index)]);
 }
 
-void Loading::ShowLoadingBanner() {}
+void Loading::ShowLoadingBanner() {
+    // Medium-rectangle banner at BottomLeft through AdsManager_new.ins, once the ad manager exists.
+}
 
-void Loading::HideBanners() {}
+void Loading::HideBanners() {
+    // Hide the standard banner, then the medium rectangle, through AdsManager_new.ins, once it
+    // exists.
+}
 
 void Loading::LoadNextScene() {
     HideBanners();

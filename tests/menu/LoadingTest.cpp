@@ -1,15 +1,14 @@
 // The loading screen: version label, tips that follow the bar, the fixed fill rate and the one
 // scene load at the end.
-#include "menu/Loading.h"
-
 #include <gtest/gtest.h>
 
+#include "menu/Loading.h"
 #include "menu/MenuFixture.h"
 
 namespace {
 
 class LoadingTest : public MenuFixture {
-protected:
+  protected:
     // A screen with `tipCount` tips named "t0", "t1"... leading to "Menu".
     engine::Ref<Loading> MakeScreen(int tipCount, float fillSpeed, float startFill = 0.0f) {
         bar = MakeWidget<engine::Image>("Bar");
@@ -113,11 +112,29 @@ TEST_F(LoadingTest, EnablingAgainKeepsTheFillAndAStartedLoad) {
     engine::Ref<Loading> screen = MakeScreen(3, 1.0f, 0.95f);
     Step(2);
     ASSERT_TRUE(screen->isSceneLoading);
+    // The first frame still took one fill step before it saw the bar past 0.9.
+    const float fill = bar->fillAmount();
+    EXPECT_NEAR(fill, 0.95f + 0.02f / 100.0f, 1e-6f);
     screen->SetEnabled(false);
     screen->SetEnabled(true);
     EXPECT_TRUE(screen->filling);
     EXPECT_TRUE(screen->isSceneLoading);
-    EXPECT_NEAR(bar->fillAmount(), 0.95f, 1e-6f);
+    EXPECT_FLOAT_EQ(bar->fillAmount(), fill);
+    EXPECT_EQ(tip->text(), Tip(0));  // the set-up ran again
+}
+
+TEST_F(LoadingTest, EnablingAgainMidwayKeepsTheFillAndFillsOnFromThere) {
+    engine::Ref<Loading> screen = MakeScreen(3, 100.0f, 0.6f);
+    Step();
+    ASSERT_EQ(tip->text(), Tip(1));
+    const float fill = bar->fillAmount();
+    screen->SetEnabled(false);
+    screen->SetEnabled(true);
+    EXPECT_EQ(tip->text(), Tip(0));
+    EXPECT_FLOAT_EQ(bar->fillAmount(), fill);
+    Step();
+    EXPECT_NEAR(bar->fillAmount(), fill + 0.02f, 1e-5f);
+    EXPECT_EQ(tip->text(), Tip(1));
 }
 
 TEST_F(LoadingTest, TooFewTipsIsReportedAndTheSceneStillLoads) {
