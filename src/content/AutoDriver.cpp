@@ -74,6 +74,9 @@ void AutoDriver::StartLevel(GameManager& game) {
     reported = false;
     hasGoal = false;
     checkpointsPassed = 0;
+    passengers = engine::FindObjectsOfType<PassengerController>();
+    coins = engine::FindObjectsOfType<CoinPickup>();
+    checkpoints = engine::GameObject::FindGameObjectsWithTag("police");
 }
 
 void AutoDriver::ActInLevel(GameManager& game) {
@@ -109,17 +112,18 @@ bool AutoDriver::ChooseGoal(GameManager& game, Goal& next) {
     if (!current || !taxi) return false;
     if (current->trophyLevel) return TrophyGoal(*current, next);
     if (game.currentQuest->isBonusLevel) {
-        std::vector<Ref<CoinPickup>> coins = engine::FindObjectsOfType<CoinPickup>();
-        if (coins.empty()) return false;  // the last coin is on its way to the counter
-        next = {coins.front()->transform()->position(), Vector3::zero(), false};
-        return true;
+        for (const Ref<CoinPickup>& coin : coins) {
+            if (!coin) continue;  // taken
+            next = {coin->transform()->position(), Vector3::zero(), false};
+            return true;
+        }
+        return false;  // the last coin is on its way to the counter
     }
     return PassengerGoal(*taxi, next);
 }
 
 // Through each checkpoint in turn, then to the zone.
 bool AutoDriver::TrophyGoal(const Level& current, Goal& next) {
-    std::vector<Ref<engine::GameObject>> checkpoints = engine::GameObject::FindGameObjectsWithTag("police");
     Vector3 car = Flat(level->currentPlayer->position());
     while (checkpointsPassed < static_cast<int>(checkpoints.size()) &&
            (Flat(checkpoints[checkpointsPassed]->transform()->position()) - car).magnitude() < kPassed)
@@ -144,8 +148,8 @@ bool AutoDriver::PassengerGoal(const PlayerController& taxi, Goal& next) const {
         next = {zone->transform()->position(), zone->transform()->forward(), true};
         return true;
     }
-    for (const Ref<PassengerController>& passenger : engine::FindObjectsOfType<PassengerController>()) {
-        if (passenger->passengerTriggered) continue;
+    for (const Ref<PassengerController>& passenger : passengers) {
+        if (!passenger || passenger->passengerTriggered) continue;
         next = {PickUpPoint(*passenger), passenger->transform()->forward(), true};
         return true;
     }

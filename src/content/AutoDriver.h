@@ -7,14 +7,17 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "content/Autopilot.h"
 #include "content/City.h"
 #include "content/RoadGraph.h"
-#include "platform/core/Object.h"
+#include "platform/core/GameObject.h"
 
+class CoinPickup;
 class GameManager;
 class Level;
+class PassengerController;
 class PlayerController;
 
 // What one played level came to.
@@ -65,4 +68,8 @@ private:
     bool hasGoal = false;
     Goal goal;
     int checkpointsPassed = 0;
+    // What the level holds, found once when it starts (a level never adds any).
+    std::vector<engine::Ref<PassengerController>> passengers;
+    std::vector<engine::Ref<CoinPickup>> coins;
+    std::vector<engine::Ref<engine::GameObject>> checkpoints;
 };

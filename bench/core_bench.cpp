@@ -1,0 +1,132 @@
+// Cost of the engine's frame loop against the bare work it drives, measured side by side in the
+// same run: one frame of 10,000 behaviours beside a plain loop over the same step, and one
+// frame resuming 10,000 waiting timed sequences beside bare coroutine resumes of that step.
+// `vs_plain` is the engine's overhead factor; `goal_ratio` under 1 meets its goal of 3x.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <coroutine>
+#include <memory>
+#include <vector>
+
+#include "platform/core/Core.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kCount = 10000;
+constexpr double kGoalFactor = 3.0;
+
+// The trivial per-frame work every measurement repeats.
+struct Work {
+    float value = 0.0f;
+    void Advance() { value = value * 0.999f + 1.0f; }
+};
+
+class Stepper : public engine::Behaviour {
+  public:
+    Work work;
+    void Update() override { work.Advance(); }
+};
+
+class Sequencer : public engine::Behaviour {
+  public:
+    Work work;
+    engine::Coroutine Loop() {
+        for (;;) {
+            work.Advance();
+            co_await engine::NextFrame();
+        }
+    }
+};
+
+// The least a resumable step can be: a coroutine that suspends after each step.
+struct BareTask {
+    struct promise_type {
+        BareTask get_return_object() {
+            return {std::coroutine_handle<promise_type>::from_promise(*this)};
+        }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() noexcept {}
+        void unhandled_exception() noexcept {}
+    };
+    std::coroutine_handle<promise_type> handle;
+};
+
+BareTask BareLoop(Work& work) {
+    for (;;) {
+        work.Advance();
+        co_await std::suspend_always{};
+    }
+}
+
+template <class Op>
+double Nanoseconds(Op op) {
+    const Clock::time_point start = Clock::now();
+    op();
+    return std::chrono::duration<double, std::nano>(Clock::now() - start).count();
+}
+
+void Report(benchmark::State& state, double engineNs, double plainNs) {
+    const double n = static_cast<double>(state.iterations());
+    state.counters["frame_us"] = engineNs / n / 1000.0;
+    state.counters["plain_us"] = plainNs / n / 1000.0;
+    state.counters["vs_plain"] = engineNs / plainNs;
+    state.counters["goal_ratio"] = engineNs / plainNs / kGoalFactor;
+}
+
+void BM_FrameOf10000Behaviours(benchmark::State& state) {
+    engine::Engine engine;
+    std::vector<Stepper*> steppers;
+    for (int i = 0; i < kCount; ++i) {
+        steppers.push_back(engine::GameObject::Create("Stepper")->AddComponent<Stepper>().Get());
+    }
+    engine.Step();  // the first frame delivers Start
+    std::vector<Work*> plain;
+    for (Stepper* s : steppers) plain.push_back(&s->work);
+    double engineNs = 0, plainNs = 0;
+    for (auto _ : state) {
+        engineNs += Nanoseconds([&] { engine.Step(); });
+        plainNs += Nanoseconds([&] {
+            for (Work* w : plain) w->Advance();
+            benchmark::ClobberMemory();
+        });
+    }
+    Report(state, engineNs, plainNs);
+}
+BENCHMARK(BM_FrameOf10000Behaviours);
+
+void BM_Resume10000Sequences(benchmark::State& state) {
+    engine::Engine engine;
+    std::vector<Sequencer*> owners;
+    for (int i = 0; i < kCount; ++i) {
+        Sequencer* s = engine::GameObject::Create("Sequencer")->AddComponent<Sequencer>().Get();
+        s->StartCoroutine(s->Loop());
+        owners.push_back(s);
+    }
+    engine.Step();
+    std::vector<std::unique_ptr<Work>> works;
+    std::vector<BareTask> tasks;
+    for (int i = 0; i < kCount; ++i) {
+        works.push_back(std::make_unique<Work>());
+        tasks.push_back(BareLoop(*works.back()));
+    }
+    double engineNs = 0, plainNs = 0;
+    for (auto _ : state) {
+        engineNs += Nanoseconds([&] { engine.Step(); });
+        plainNs += Nanoseconds([&] {
+            for (BareTask& t : tasks) t.handle.resume();
+            benchmark::ClobberMemory();
+        });
+    }
+    for (BareTask& t : tasks) t.handle.destroy();
+    if (owners.front()->work.value <= 1.0f) state.SkipWithError("the sequences did not run");
+    Report(state, engineNs, plainNs);
+}
+BENCHMARK(BM_Resume10000Sequences);
+
+}  // namespace
+
+BENCHMARK_MAIN();

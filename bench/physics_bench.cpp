@@ -1,0 +1,299 @@
+// Cost of one physics step through our engine against the same world stepped by Bullet alone,
+// side by side in one run: a ray-cast player car, four cars on wheel colliders, 150 static and
+// 50 kinematic bodies and 30 trigger zones the cars drive through (their stay callbacks
+// counted). goal_ratio under 1 meets the goal of at most 1.15 times the raw step.
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Core.h"
+#include "platform/input/VehicleInput.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/WheelCollider.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace engine;
+
+constexpr float kStep = 0.02f;
+constexpr double kGoalRatio = 1.15;
+constexpr int kCars = 5;  // car 0 is the player's
+constexpr int kStatic = 150;
+constexpr int kKinematic = 50;
+constexpr int kZonesPerCar = 6;
+constexpr float kCircle = 15.0f;               // turning radius the cars are set to, roughly
+constexpr float kPlayerSteer = 10.0f / 32.0f;  // the same 10 degrees at the default lock
+// Linear drag holds the cars near 30 km/h, so that they keep to their circles.
+constexpr float kDrag = 0.3f;
+constexpr float kAngularDrag = 0.05f;
+constexpr float kCarSteerDegrees = 10.0f;
+constexpr float kCarTorque = 600.0f;
+const btVector3 kChassisHalf(0.9f, 0.4f, 2.1f);
+const btVector3 kChassisOffset(0.0f, 0.5f, 0.0f);
+const std::array<btVector3, 4> kMounts = {btVector3(-0.8f, 0.0f, 1.3f), btVector3(0.8f, 0.0f, 1.3f),
+                                          btVector3(-0.8f, 0.0f, -1.3f),
+                                          btVector3(0.8f, 0.0f, -1.3f)};
+
+// Where things stand: car i starts heading +z at its start and circles to the right.
+btVector3 CarStart(int i) { return {-100.0f + 50.0f * static_cast<float>(i), 0.6f, 0.0f}; }
+btVector3 ZoneAt(int car, int k) {
+    const float a = static_cast<float>(k) * 6.2831853f / kZonesPerCar;
+    const btVector3 centre = CarStart(car) + btVector3(kCircle, -0.6f, 0.0f);
+    return centre + btVector3(-kCircle * std::cos(a), 1.5f, kCircle * std::sin(a));
+}
+btVector3 StaticAt(int i) {
+    return {-120.0f + 16.0f * static_cast<float>(i % 15), 5.0f,
+            40.0f + 16.0f * static_cast<float>(i / 15)};
+}
+btVector3 KinematicAt(int i) {
+    return {-120.0f + 24.0f * static_cast<float>(i % 10), 1.0f,
+            -40.0f - 12.0f * static_cast<float>(i / 10)};
+}
+
+Vector3 V(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+
+// ---- our engine ----
+
+struct SteadyDriver final : VehicleInputSource {
+    VehicleInput Read() override { return {kPlayerSteer, 0.6f, 0.0f, false}; }
+};
+
+struct ZoneCounter final : Behaviour {
+    long stays = 0;
+    void OnTriggerStay(Collider& other) override {
+        (void)other;
+        ++stays;
+    }
+};
+
+struct OurWorld {
+    std::unique_ptr<Engine> engine = std::make_unique<Engine>();
+    SteadyDriver driver;
+    std::vector<Ref<ZoneCounter>> zones;
+
+    OurWorld() {
+        engine->SetFrameDelta(kStep);
+        Box("Ground", {0, -0.5f, 0}, {400, 1, 400});
+        for (int i = 0; i < kStatic; ++i) Box("Building", V(StaticAt(i)), {8, 10, 8});
+        for (int i = 0; i < kKinematic; ++i) {
+            Box("Barrier", V(KinematicAt(i)), {4, 2, 1})
+                ->AddComponent<Rigidbody>()
+                ->SetIsKinematic(true);
+        }
+        for (int c = 0; c < kCars; ++c) {
+            for (int k = 0; k < kZonesPerCar; ++k) Zone(V(ZoneAt(c, k)));
+        }
+        PlayerCar();
+        for (int c = 1; c < kCars; ++c) WheeledCar(c);
+    }
+    ~OurWorld() { engine.reset(); }
+
+    Ref<GameObject> Box(const char* name, const Vector3& at, const Vector3& size) {
+        auto go = GameObject::Create(name);
+        go->transform()->SetPosition(at);
+        go->AddComponent<BoxCollider>()->SetSize(size);
+        return go;
+    }
+    void Zone(const Vector3& at) {
+        auto go = Box("Zone", at, {6, 3, 6});
+        go->GetComponent<BoxCollider>()->SetIsTrigger(true);
+        zones.push_back(go->AddComponent<ZoneCounter>());
+    }
+    Ref<GameObject> Body(int c) {
+        auto car = GameObject::Create("Car" + std::to_string(c));
+        car->transform()->SetPosition(V(CarStart(c)));
+        auto box = car->AddComponent<BoxCollider>();
+        box->SetCenter(V(kChassisOffset));
+        box->SetSize(V(kChassisHalf * 2.0f));
+        car->AddComponent<Rigidbody>()->SetDrag(kDrag);
+        return car;
+    }
+    void PlayerCar() { Body(0)->AddComponent<VehicleController>()->SetInputSource(&driver); }
+    void WheeledCar(int c) {
+        auto car = Body(c);
+        car->GetComponent<Rigidbody>()->SetMass(1200.0f);
+        for (std::size_t i = 0; i < kMounts.size(); ++i) {
+            auto child = GameObject::Create("Wheel", car->transform());
+            child->transform()->SetLocalPosition(V(kMounts[i]));
+            auto wheel = child->AddComponent<WheelCollider>();
+            wheel->SetRadius(0.35f);
+            wheel->SetSuspensionDistance(0.3f);
+            if (i < 2) wheel->SetSteerAngle(kCarSteerDegrees);
+            if (i >= 2) wheel->SetMotorTorque(kCarTorque);
+        }
+    }
+    void Step() { engine->Step(); }
+    float PlayerSpeed() const {
+        return GameObject::Find("Car0")->GetComponent<VehicleController>()->CurrentSpeed();
+    }
+    long Stays() const {
+        long n = 0;
+        for (const auto& z : zones) n += z->stays;
+        return n;
+    }
+};
+
+// ---- the same world on Bullet alone ----
+
+// Bullet's default vehicle ray caster, but seeing every solid object (not only rigid bodies)
+// and skipping trigger zones, as any game's would.
+struct RawRaycaster final : btVehicleRaycaster {
+    explicit RawRaycaster(btCollisionWorld& world) : world(world) {}
+    void* castRay(const btVector3& from, const btVector3& to,
+                  btVehicleRaycasterResult& result) override {
+        btCollisionWorld::ClosestRayResultCallback ray(from, to);
+        ray.m_collisionFilterMask = btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::SensorTrigger;
+        ray.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;  // as our wheels cast
+        world.rayTest(from, to, ray);
+        if (!ray.hasHit()) return nullptr;
+        result.m_hitPointInWorld = ray.m_hitPointWorld;
+        result.m_hitNormalInWorld = ray.m_hitNormalWorld.normalized();
+        result.m_distFraction = ray.m_closestHitFraction;
+        const btRigidBody* body = btRigidBody::upcast(ray.m_collisionObject);  // read as a body
+        return const_cast<btRigidBody*>(body ? body : &btTypedConstraint::getFixedBody());
+    }
+    btCollisionWorld& world;
+};
+
+struct RawWorld {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    RawRaycaster raycaster{world};
+    btBoxShape chassisBox{kChassisHalf};
+    btCompoundShape chassisShape;
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;
+    std::vector<std::unique_ptr<btCollisionObject>> objects;
+    std::vector<std::unique_ptr<btRaycastVehicle>> vehicles;
+
+    RawWorld() {
+        world.setGravity({0, -9.81f, 0});
+        world.setForceUpdateAllAabbs(false);  // boxes of resting objects stay as they are
+        chassisShape.addChildShape(btTransform(btQuaternion::getIdentity(), kChassisOffset),
+                                   &chassisBox);
+        Fixed({0, -0.5f, 0}, {200, 0.5f, 200}, 0, btBroadphaseProxy::StaticFilter);
+        for (int i = 0; i < kStatic; ++i)
+            Fixed(StaticAt(i), {4, 5, 4}, 0, btBroadphaseProxy::StaticFilter);
+        for (int i = 0; i < kKinematic; ++i) Kinematic(KinematicAt(i));
+        for (int c = 0; c < kCars; ++c) {
+            for (int k = 0; k < kZonesPerCar; ++k) {
+                Fixed(ZoneAt(c, k), {3, 1.5f, 3}, btCollisionObject::CF_NO_CONTACT_RESPONSE,
+                      btBroadphaseProxy::SensorTrigger);
+            }
+        }
+        for (int c = 0; c < kCars; ++c) Car(c, c == 0 ? 1400.0f : 1200.0f);
+    }
+    ~RawWorld() {
+        for (auto& v : vehicles) world.removeAction(v.get());
+        for (auto& o : objects) world.removeCollisionObject(o.get());
+    }
+
+    btBoxShape* Box(const btVector3& half) {
+        shapes.push_back(std::make_unique<btBoxShape>(half));
+        return static_cast<btBoxShape*>(shapes.back().get());
+    }
+    void Fixed(const btVector3& at, const btVector3& half, int flags, int group) {
+        auto o = std::make_unique<btCollisionObject>();
+        o->setCollisionShape(Box(half));
+        o->setWorldTransform(btTransform(btQuaternion::getIdentity(), at));
+        o->setCollisionFlags(o->getCollisionFlags() | flags | btCollisionObject::CF_STATIC_OBJECT);
+        o->forceActivationState(ISLAND_SLEEPING);
+        const int mask = group == btBroadphaseProxy::StaticFilter
+                             ? btBroadphaseProxy::AllFilter ^ (btBroadphaseProxy::StaticFilter |
+                                                               btBroadphaseProxy::SensorTrigger)
+                             : btBroadphaseProxy::DefaultFilter;
+        world.addCollisionObject(o.get(), group, mask);
+        objects.push_back(std::move(o));
+    }
+    void Kinematic(const btVector3& at) {
+        btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, Box({2, 1, 0.5f}));
+        info.m_startWorldTransform.setOrigin(at);
+        auto body = std::make_unique<btRigidBody>(info);
+        body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        body->setActivationState(DISABLE_DEACTIVATION);
+        world.addRigidBody(body.get(), btBroadphaseProxy::KinematicFilter,
+                           btBroadphaseProxy::DefaultFilter);
+        objects.push_back(std::move(body));
+    }
+    void Car(int c, float mass) {
+        btVector3 inertia;
+        chassisShape.calculateLocalInertia(mass, inertia);
+        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, &chassisShape, inertia);
+        info.m_startWorldTransform.setOrigin(CarStart(c));
+        auto body = std::make_unique<btRigidBody>(info);
+        body->setActivationState(DISABLE_DEACTIVATION);
+        world.addRigidBody(body.get(), btBroadphaseProxy::DefaultFilter,
+                           btBroadphaseProxy::AllFilter);
+        btRaycastVehicle::btVehicleTuning tuning;
+        tuning.m_suspensionStiffness = 35000.0f / mass;
+        tuning.m_suspensionCompression = tuning.m_suspensionDamping = 4500.0f / mass;
+        tuning.m_maxSuspensionTravelCm = c == 0 ? 25.0f : 30.0f;
+        tuning.m_frictionSlip = 1.5f;
+        tuning.m_maxSuspensionForce = 1e9f;
+        auto vehicle = std::make_unique<btRaycastVehicle>(tuning, body.get(), &raycaster);
+        vehicle->setCoordinateSystem(0, 1, 2);
+        for (std::size_t i = 0; i < kMounts.size(); ++i) {
+            vehicle->addWheel(kMounts[i], {0, -1, 0}, {-1, 0, 0}, 0.3f, 0.35f, tuning, i < 2);
+            vehicle->getWheelInfo(static_cast<int>(i)).m_rollInfluence = 0.1f;
+        }
+        const float steer = c == 0 ? kPlayerSteer * 32.0f : kCarSteerDegrees;
+        const float drive = c == 0 ? 0.6f * 6000.0f / 2.0f : kCarTorque / 0.35f;
+        for (int i = 0; i < 2; ++i) vehicle->setSteeringValue(steer * 0.0174533f, i);
+        for (int i = 2; i < 4; ++i) vehicle->applyEngineForce(drive, i);
+        world.addAction(vehicle.get());
+        vehicles.push_back(std::move(vehicle));
+        objects.push_back(std::move(body));
+    }
+    void Step() { world.stepSimulation(kStep, 0, kStep); }
+    float PlayerSpeed() const {
+        return vehicles.front()->getRigidBody()->getLinearVelocity().length() * 3.6f;
+    }
+};
+
+template <class World>
+double NsPerStep(World& w, int steps) {
+    Clock::time_point start = Clock::now();
+    for (int i = 0; i < steps; ++i) w.Step();
+    return std::chrono::duration<double, std::nano>(Clock::now() - start).count() / steps;
+}
+
+void BM_PhysicsStep(benchmark::State& state) {
+    Log::ToNothing();
+    OurWorld ours;
+    RawWorld raw;
+    NsPerStep(ours, 100);  // the cars settle and start their circles
+    NsPerStep(raw, 100);
+    double oursNs = 0, rawNs = 0;
+    constexpr int kSteps = 50;
+    for (auto _ : state) {
+        oursNs += NsPerStep(ours, kSteps);
+        rawNs += NsPerStep(raw, kSteps);
+    }
+    if (ours.Stays() == 0) state.SkipWithError("no car drove through a trigger zone");
+    const double n = static_cast<double>(state.iterations());
+    state.counters["ours_us"] = oursNs / n / 1000.0;
+    state.counters["raw_us"] = rawNs / n / 1000.0;
+    state.counters["ratio"] = oursNs / rawNs;
+    state.counters["goal_ratio"] = oursNs / rawNs / kGoalRatio;
+    state.counters["zone_stays"] = static_cast<double>(ours.Stays());
+    // Both players' cars circle at about the same speed: the two worlds do the same work.
+    state.counters["ours_player_kmh"] = ours.PlayerSpeed();
+    state.counters["raw_player_kmh"] = raw.PlayerSpeed();
+}
+BENCHMARK(BM_PhysicsStep)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,99 @@
+// The gameplay scene: loading "MainScene" with a level and its car, and one frame of it with a
+// three-passenger level (physics, behaviours and the autopilot driving) against the raw Bullet
+// step of the same world in the same run. goal_ratio under 1 meets the goals: a frame at most
+// 1.25 times the raw step, a load under 20 ms.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+
+#include "content/AutoDriver.h"
+#include "content/Content.h"
+#include "content/Driving.h"
+#include "data/GlobalData.h"
+#include "platform/core/Core.h"
+#include "platform/physics/BulletAccess.h"
+#include "platform/store/PrefsStore.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kThreePassengerLevel = 7;
+constexpr float kStep = 0.02f;  // one frame is then exactly one physics step
+constexpr double kGoalRatio = 1.25;
+constexpr double kGoalLoadMs = 20;
+
+double Since(Clock::time_point start) {
+    return std::chrono::duration<double, std::nano>(Clock::now() - start).count();
+}
+
+// A store holding the level to play, and the content registered once.
+class Session {
+public:
+    Session() {
+        static bool registered = (RegisterContent(), true);
+        (void)registered;
+        engine::Log::ToNothing();
+        engine::PlayerPrefs::Use(store.get());
+        GlobalData::UnlockedLevels(kThreePassengerLevel);
+        GlobalData::Coins(0);
+    }
+    ~Session() { engine::PlayerPrefs::Use(nullptr); }
+
+private:
+    std::unique_ptr<engine::PrefsStore> store = engine::PrefsStore::InMemory();
+};
+
+void BM_LoadMainScene(benchmark::State& state) {
+    Session session;
+    double ns = 0;
+    for (auto _ : state) {
+        engine::Engine engine;
+        Clock::time_point start = Clock::now();
+        engine::SceneManager::LoadScene("MainScene");
+        engine.Step();
+        ns += Since(start);
+    }
+    const double ms = ns / static_cast<double>(state.iterations()) / 1e6;
+    state.counters["load_ms"] = ms;
+    state.counters["goal_ratio"] = ms / kGoalLoadMs;
+}
+BENCHMARK(BM_LoadMainScene)->Unit(benchmark::kMillisecond);
+
+void BM_MainSceneFrame(benchmark::State& state) {
+    Session session;
+    engine::Engine engine;
+    engine.SetFrameDelta(kStep);
+    AutoDriver driver(LoadCity(CityFile()), true);
+    driving::UseSource(&driver);
+    engine::SceneManager::LoadScene("MainScene");
+    auto ignore = [](const LevelOutcome&) {};
+    for (int i = 0; i < 120; ++i) driver.Think(ignore), engine.Step();  // under way to a passenger
+    double frameNs = 0, rawNs = 0;
+    constexpr int kFrames = 20;
+    for (auto _ : state) {
+        // The autopilot's choices are the player's, not the frame's: they stay outside the time.
+        for (int i = 0; i < kFrames; ++i) {
+            driver.Think(ignore);
+            Clock::time_point start = Clock::now();
+            engine.Step();
+            frameNs += Since(start);
+        }
+        btDiscreteDynamicsWorld& world = engine::bullet::World(engine.ActiveScene());
+        Clock::time_point start = Clock::now();
+        for (int i = 0; i < kFrames; ++i) world.stepSimulation(kStep, 0, kStep);
+        rawNs += Since(start);
+    }
+    driving::UseSource(nullptr);
+    const double n = static_cast<double>(state.iterations()) * kFrames;
+    state.counters["frame_us"] = frameNs / n / 1000.0;
+    state.counters["raw_us"] = rawNs / n / 1000.0;
+    state.counters["ratio"] = frameNs / rawNs;
+    state.counters["goal_ratio"] = frameNs / rawNs / kGoalRatio;
+}
+BENCHMARK(BM_MainSceneFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
