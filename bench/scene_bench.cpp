@@ -11,6 +11,7 @@
 #include "content/Content.h"
 #include "content/Driving.h"
 #include "data/GlobalData.h"
+#include "gameplay/GameManager.h"
 #include "platform/core/Core.h"
 #include "platform/physics/BulletAccess.h"
 #include "platform/store/PrefsStore.h"
@@ -71,22 +72,28 @@ void BM_MainSceneFrame(benchmark::State& state) {
     auto ignore = [](const LevelOutcome&) {};
     for (int i = 0; i < 120; ++i) driver.Think(ignore), engine.Step();  // under way to a passenger
     double frameNs = 0, rawNs = 0;
+    int frames = 0;
     constexpr int kFrames = 20;
     for (auto _ : state) {
-        // The autopilot's choices are the player's, not the frame's: they stay outside the time.
+        // The autopilot's choices are the player's, not the frame's: they stay outside the time,
+        // and so does the frame that reloads the scene for the next level.
+        int counted = 0;
         for (int i = 0; i < kFrames; ++i) {
             driver.Think(ignore);
+            const GameManager* before = GameManager::instace.Get();
             Clock::time_point start = Clock::now();
             engine.Step();
-            frameNs += Since(start);
+            double ns = Since(start);
+            if (GameManager::instace.Get() == before) frameNs += ns, ++counted;
         }
         btDiscreteDynamicsWorld& world = engine::bullet::World(engine.ActiveScene());
         Clock::time_point start = Clock::now();
-        for (int i = 0; i < kFrames; ++i) world.stepSimulation(kStep, 0, kStep);
+        for (int i = 0; i < counted; ++i) world.stepSimulation(kStep, 0, kStep);
         rawNs += Since(start);
+        frames += counted;
     }
     driving::UseSource(nullptr);
-    const double n = static_cast<double>(state.iterations()) * kFrames;
+    const double n = frames;
     state.counters["frame_us"] = frameNs / n / 1000.0;
     state.counters["raw_us"] = rawNs / n / 1000.0;
     state.counters["ratio"] = frameNs / rawNs;
