@@ -35,13 +35,14 @@ bool Graphic::IsFading() const { return fade.IsRunning(); }
 Color Graphic::displayedColor() const { return {color.r, color.g, color.b, color.a * fadeAlpha}; }
 
 // The frame that starts the fade counts its own delta, so a fade of d seconds ends within d
-// seconds of its start at any frame rate.
+// seconds of its start at any frame rate. The fade ends in the frame that reaches its target,
+// so IsFading turns false with the last step.
 Coroutine Graphic::FadeAlpha(float from, float to, float duration, bool unscaled) {
-    float elapsed = 0.0f;
+    float elapsed = unscaled ? Time::unscaledDeltaTime() : Time::deltaTime();
     while (elapsed < duration) {
-        elapsed += unscaled ? Time::unscaledDeltaTime() : Time::deltaTime();
         fadeAlpha = Mathf::Lerp(from, to, elapsed / duration);
         co_await NextFrame();
+        elapsed += unscaled ? Time::unscaledDeltaTime() : Time::deltaTime();
     }
     fadeAlpha = to;
 }
