@@ -234,6 +234,7 @@ struct RawWorld {
         info.m_startWorldTransform.setOrigin(CarStart(c));
         auto body = std::make_unique<btRigidBody>(info);
         body->setActivationState(DISABLE_DEACTIVATION);
+        body->setDamping(1.0f - std::exp(-kDrag), 1.0f - std::exp(-kAngularDrag));
         world.addRigidBody(body.get(), btBroadphaseProxy::DefaultFilter,
                            btBroadphaseProxy::AllFilter);
         btRaycastVehicle::btVehicleTuning tuning;

@@ -46,7 +46,10 @@ void RemoveAction(Scene& scene, btActionInterface* action);
 // A vehicle ray caster with Physics::Raycast's rules: trigger colliders and colliders on layer 2
 // ("Ignore Raycast") are not hit, nor is any collider that contains the ray's start, so wheels
 // mounted inside their own car's colliders see only the ground below. castRay returns the Bullet
-// body that was hit (null for none).
+// body that was hit (null for none). It must be a btRigidBody: btRaycastVehicle reads the result
+// as one (velocity, inertia), so a static collider's plain btCollisionObject is returned as
+// &btTypedConstraint::getFixedBody() instead (as RaycastWheels' own ray caster does). It reads
+// the world as it stands, so it may be called inside the step (from an action).
 class SceneRaycaster final : public btVehicleRaycaster {
 public:
     explicit SceneRaycaster(Scene& scene) : scene(&scene) {}

@@ -14,8 +14,8 @@ class Rigidbody;
 class Transform;
 
 struct ContactPoint {
-    Vector3 point;   // world space, midway between the two surfaces
-    Vector3 normal;  // unit, pointing from the other collider towards this one
+    Vector3 point;            // world space, midway between the two surfaces
+    Vector3 normal;           // unit, pointing from the other collider towards this one
     float separation = 0.0f;  // negative while the two interpenetrate
     Collider* thisCollider = nullptr;
     Collider* otherCollider = nullptr;
@@ -27,18 +27,21 @@ struct Collision {
     // The maximum number of contact points between two bodies.
     static constexpr int kMaxContacts = 4;
 
-    Collider* collider = nullptr;    // the other collider
-    Rigidbody* rigidbody = nullptr;  // its rigid body, or null if static
+    Collider* collider = nullptr;      // the other collider
+    Rigidbody* rigidbody = nullptr;    // its rigid body, or null if static
     GameObject* gameObject = nullptr;  // the other collider's object
     // The other rigid body's transform if there is one, else the other collider's.
     Transform* transform = nullptr;
-    // The other's velocity minus this one's, after the step that made the contact.
+    // The other's velocity minus this one's as the step that found the contact began: for an
+    // enter, the speed at which the two met.
     Vector3 relativeVelocity;
     // contacts[0] is the first contact point; an exit carries none.
     std::array<ContactPoint, kMaxContacts> contacts{};
     int contactCount = 0;
 
-    const ContactPoint& GetContact(int index) const { return contacts.at(static_cast<std::size_t>(index)); }
+    const ContactPoint& GetContact(int index) const {
+        return contacts.at(static_cast<std::size_t>(index));
+    }
 };
 
 }  // namespace engine

@@ -12,8 +12,8 @@ class Transform;
 
 // What a ray cast found. The pointers are valid for the frame in which the cast was made.
 struct RaycastHit {
-    Vector3 point;    // where the ray met the surface, in world space
-    Vector3 normal;   // unit surface normal at `point`, facing the ray's start
+    Vector3 point;          // where the ray met the surface, in world space
+    Vector3 normal;         // unit surface normal at `point`, facing the ray's start
     float distance = 0.0f;  // from the ray's origin to `point`
     Collider* collider = nullptr;
     // The rigid body the collider belongs to, or null for a static collider.
@@ -23,7 +23,7 @@ struct RaycastHit {
 };
 
 class Physics {
-public:
+  public:
     // Layer 2 is "Ignore Raycast": the default mask leaves it out.
     static constexpr int IgnoreRaycastLayer = 1 << 2;
     static constexpr int DefaultRaycastLayers = ~IgnoreRaycastLayer;

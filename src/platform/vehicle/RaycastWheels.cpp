@@ -1,7 +1,11 @@
 // Ray-cast wheels on Bullet's btRaycastVehicle, with our ground ray and per-step force conversion.
 #include "platform/vehicle/RaycastWheels.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include <algorithm>
+
+#include "platform/physics/BulletAccess.h"
 
 namespace engine::detail {
 namespace {
@@ -9,7 +13,11 @@ namespace {
 // The nearest hit that can carry a wheel.
 struct GroundRayCallback final : btCollisionWorld::ClosestRayResultCallback {
     GroundRayCallback(const btVector3& from, const btVector3& to, const btCollisionObject& self)
-        : ClosestRayResultCallback(from, to), self(self) {}
+        : ClosestRayResultCallback(from, to), self(self) {
+        // Bullet's default cast against boxes and other convex shapes is off by up to a couple
+        // of centimetres, varying from step to step: enough to make a resting car shiver.
+        m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    }
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
@@ -35,25 +43,30 @@ void* WheelRaycaster::castRay(const btVector3& from, const btVector3& to,
     result.m_hitPointInWorld = ray.m_hitPointWorld;
     result.m_hitNormalInWorld = ray.m_hitNormalWorld.normalized();
     result.m_distFraction = ray.m_closestHitFraction;
-    // Bullet only tests the pointer for null (it treats every ground as fixed).
-    return const_cast<btCollisionObject*>(ray.m_collisionObject);
+    // Bullet's vehicle reads the ground as a btRigidBody (its velocity and inertia): static
+    // colliders are plain collision objects, so they stand in as Bullet's fixed body.
+    const btRigidBody* body = btRigidBody::upcast(ray.m_collisionObject);
+    return const_cast<btRigidBody*>(body ? body : &btTypedConstraint::getFixedBody());
 }
 
-RaycastWheels::RaycastWheels(btDiscreteDynamicsWorld& world, btRigidBody& chassis)
-    : dynamicsWorld(world),
+RaycastWheels::RaycastWheels(Scene& scene, btRigidBody& chassis)
+    : scene(&scene),
       body(chassis),
       savedActivation(chassis.getActivationState()),
-      raycaster(world, chassis),
+      raycaster(bullet::World(scene), chassis),
       vehicle(tuning, &chassis, &raycaster) {
     vehicle.setCoordinateSystem(0, 1, 2);
     body.forceActivationState(DISABLE_DEACTIVATION);
-    dynamicsWorld.addAction(this);
+    bullet::AddAction(scene, this);
 }
 
-RaycastWheels::~RaycastWheels() {
-    dynamicsWorld.removeAction(this);
-    if (body.getActivationState() == DISABLE_DEACTIVATION) {
-        body.forceActivationState(savedActivation == DISABLE_DEACTIVATION ? savedActivation : ACTIVE_TAG);
+void RaycastWheels::Detach() {
+    if (!attached) return;
+    attached = false;
+    bullet::RemoveAction(*scene, this);
+    if (body.getActivationState() == DISABLE_DEACTIVATION &&
+        savedActivation != DISABLE_DEACTIVATION) {
+        body.forceActivationState(ACTIVE_TAG);
     }
 }
 
@@ -66,8 +79,20 @@ int RaycastWheels::AddWheel(const WheelSpec& spec) {
     btWheelInfo& w = vehicle.addWheel(spec.connection, kWheelDown, kWheelAxle, spec.restLength,
                                       spec.radius, t, spec.front);
     w.m_rollInfluence = spec.rollInfluence;
+    // Bullet leaves the ray's results unset until the first step: start at rest, off the ground.
+    btWheelInfo::RaycastInfo& ray = w.m_raycastInfo;
+    ray.m_suspensionLength = spec.restLength;
+    ray.m_isInContact = false;
+    ray.m_groundObject = nullptr;
+    ray.m_contactPointWS =
+        ray.m_hardPointWS + ray.m_wheelDirectionWS * (spec.restLength + spec.radius);
+    ray.m_contactNormalWS = -ray.m_wheelDirectionWS;
+    w.m_skidInfo = 1.0f;
+    w.m_wheelsSuspensionForce = 0.0f;
+    const int index = wheelCount() - 1;
+    vehicle.updateWheelTransform(index, false);
     forces.push_back({0.0f, 0.0f, spec.stiffness, spec.damping});
-    return wheelCount() - 1;
+    return index;
 }
 
 void RaycastWheels::SetDriveForce(int wheel, float newtons) { forces.at(wheel).drive = newtons; }
@@ -76,21 +101,57 @@ void RaycastWheels::SetBrakeForce(int wheel, float newtons) {
     forces.at(wheel).brake = std::max(0.0f, newtons);
 }
 
-void RaycastWheels::SetSteering(int wheel, float radians) { vehicle.setSteeringValue(radians, wheel); }
+void RaycastWheels::SetSteering(int wheel, float radians) {
+    vehicle.setSteeringValue(radians, wheel);
+}
 
 void RaycastWheels::SetSuspension(int wheel, float stiffness, float damping) {
     forces.at(wheel).stiffness = std::max(0.0f, stiffness);
     forces.at(wheel).damping = std::max(0.0f, damping);
 }
 
+void GripVehicle::updateFriction(btScalar step) {
+    btRigidBody& body = *getRigidBody();
+    const btVector3 coming = body.getGravity() * step;
+    body.setLinearVelocity(body.getLinearVelocity() + coming);
+    btRaycastVehicle::updateFriction(step);
+    body.setLinearVelocity(body.getLinearVelocity() - coming);
+}
+
 float RaycastWheels::ForwardSpeed() const {
     btVector3 forward = body.getWorldTransform().getBasis().getColumn(2);
-    return body.getLinearVelocity().dot(forward);
+    return moved.dot(forward);
 }
 
 void RaycastWheels::updateAction(btCollisionWorld* collisionWorld, btScalar step) {
     (void)collisionWorld;
-    if (body.getInvMass() == 0.0f || wheelCount() == 0) return;
+    moved = body.getLinearVelocity();
+    if (wheelCount() == 0 || !body.isInWorld()) return;
+    if (body.isStaticOrKinematicObject() || body.getInvMass() == 0.0f) return;
+    ApplyForces(step);
+    vehicle.updateVehicle(step);
+    PlaceWheels();
+    if (hold) Hold(step);
+    PressDown(step);
+}
+
+// Takes away the slide along the ground that the body would have in the next step.
+void RaycastWheels::Hold(btScalar step) {
+    btVector3 up(0, 0, 0);
+    for (int i = 0; i < wheelCount(); ++i) {
+        if (!IsGrounded(i)) return;
+        up += wheel(i).m_raycastInfo.m_contactNormalWS;
+    }
+    up.normalize();
+    const btVector3 next = body.getLinearVelocity() + body.getGravity() * step;
+    const btVector3 slide = next - up * next.dot(up);
+    if (slide.length() > kHoldSlide) return;
+    body.setLinearVelocity(body.getLinearVelocity() - slide);
+    const btVector3 spin = body.getAngularVelocity();
+    body.setAngularVelocity(spin - up * spin.dot(up));
+}
+
+void RaycastWheels::ApplyForces(btScalar step) {
     const float mass = 1.0f / body.getInvMass();
     for (int i = 0; i < wheelCount(); ++i) {
         btWheelInfo& w = vehicle.getWheelInfo(i);
@@ -101,8 +162,17 @@ void RaycastWheels::updateAction(btCollisionWorld* collisionWorld, btScalar step
         w.m_wheelsDampingCompression = f.damping / mass;
         w.m_wheelsDampingRelaxation = f.damping / mass;
     }
-    vehicle.updateVehicle(step);
-    PressDown(step);
+}
+
+// Bullet places the wheels before casting their rays: place them again on this step's rays
+// (which also clears the contact flag, so it is kept).
+void RaycastWheels::PlaceWheels() {
+    for (int i = 0; i < wheelCount(); ++i) {
+        btWheelInfo& w = vehicle.getWheelInfo(i);
+        const bool contact = w.m_raycastInfo.m_isInContact;
+        vehicle.updateWheelTransform(i, false);
+        w.m_raycastInfo.m_isInContact = contact;
+    }
 }
 
 // Applied as an impulse: actions run after the step's forces have been integrated.

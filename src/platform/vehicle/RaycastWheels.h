@@ -7,6 +7,10 @@
 
 #include <vector>
 
+namespace engine {
+class Scene;
+}
+
 namespace engine::detail {
 
 // One wheel, in the chassis body's frame (Bullet's centre-of-mass frame). Stiffness and damping
@@ -28,31 +32,47 @@ struct WheelSpec {
 // without a contact response (trigger zones), so a car standing in a zone keeps its ground.
 class WheelRaycaster final : public btVehicleRaycaster {
 public:
-    WheelRaycaster(btCollisionWorld& world, const btCollisionObject& self) : world(world), self(self) {}
-    void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override;
+    WheelRaycaster(btCollisionWorld& world, const btCollisionObject& self)
+        : world(world), self(self) {}
+    void* castRay(const btVector3& from, const btVector3& to,
+                  btVehicleRaycasterResult& result) override;
 
 private:
     btCollisionWorld& world;
     const btCollisionObject& self;
 };
 
+// Bullet's vehicle, with tyre friction resolved against the velocity that the next step will
+// integrate (its gravity included). Bullet runs actions after integration, so friction that
+// cancels only the present velocity lets a braked car on a slope creep at g*sin(slope)*dt.
+class GripVehicle final : public btRaycastVehicle {
+public:
+    using btRaycastVehicle::btRaycastVehicle;
+    void updateFriction(btScalar step) override;
+};
+
 // The wheels as a world action. Forces are set between steps and converted to Bullet's
 // per-step impulses inside the step, so they hold for any step length. A chassis without mass
-// (kinematic or static) is left alone: Bullet's vehicle would divide by its zero inverse mass.
+// (kinematic or static) or out of its world is left alone: Bullet's vehicle would divide by its
+// zero inverse mass, or push a body that nothing simulates.
 class RaycastWheels final : public btActionInterface {
 public:
-    // Adds itself to `world` as an action; the chassis is kept awake for as long as it has wheels
-    // (a sleeping body would gather the suspension's impulses and leap when woken).
-    RaycastWheels(btDiscreteDynamicsWorld& world, btRigidBody& chassis);
-    ~RaycastWheels() override;
+    // Joins the scene's world as an action; the chassis is kept awake for as long as it has
+    // wheels (a sleeping body would gather the suspension's impulses and leap when woken).
+    RaycastWheels(Scene& scene, btRigidBody& chassis);
+    // Does not touch the world or the body: component destructors may run after the scene is
+    // gone, so the owner calls Detach while both still live.
+    ~RaycastWheels() override = default;
     RaycastWheels(const RaycastWheels&) = delete;
     RaycastWheels& operator=(const RaycastWheels&) = delete;
+
+    // Leaves the world and gives the chassis back its own activation state. Idempotent.
+    void Detach();
 
     // Returns the new wheel's index.
     int AddWheel(const WheelSpec& spec);
     int wheelCount() const { return vehicle.getNumWheels(); }
     btRigidBody& chassis() const { return body; }
-    btDiscreteDynamicsWorld& world() const { return dynamicsWorld; }
 
     // Newtons along the wheel's rolling direction; negative drives backwards. A wheel with a
     // drive force ignores its brake (Bullet's rule), so callers brake with the drive at 0.
@@ -64,11 +84,22 @@ public:
     void SetSuspension(int wheel, float stiffness, float damping);
     // A force pressing the chassis along its down axis, `perSpeed` newtons per m/s of speed.
     void SetDownforce(float perSpeed) { downforcePerSpeed = perSpeed; }
+    // While on, a car on all its wheels that only creeps (below kHoldSlide) is held where it
+    // stands, as static friction would: Bullet's tyres resolve against one step's velocity at
+    // a time and let a braked car slide slowly down a slope.
+    static constexpr float kHoldSlide = 0.5f;
+    void SetHold(bool on) { hold = on; }
 
     const btWheelInfo& wheel(int index) const { return vehicle.getWheelInfo(index); }
     bool IsGrounded(int index) const { return wheel(index).m_raycastInfo.m_isInContact; }
-    // Metres per second along the chassis forward axis (negative when reversing).
+    // The velocity the chassis moved with in the last step. The body's own velocity also holds
+    // the suspension's push against the next step's gravity (g*dt upwards at rest), which is
+    // no motion.
+    const btVector3& MovedVelocity() const { return moved; }
+    // Metres per second of MovedVelocity along the chassis forward axis (negative reversing).
     float ForwardSpeed() const;
+    // Radians the wheel turned in the last step.
+    float DeltaRotation(int index) const { return wheel(index).m_deltaRotation; }
 
     void updateAction(btCollisionWorld* collisionWorld, btScalar step) override;
     void debugDraw(btIDebugDraw* drawer) override { (void)drawer; }
@@ -81,15 +112,21 @@ private:
         float damping = 0.0f;
     };
     void PressDown(btScalar step);
+    void ApplyForces(btScalar step);
+    void PlaceWheels();
+    void Hold(btScalar step);
 
-    btDiscreteDynamicsWorld& dynamicsWorld;
+    Scene* scene;
     btRigidBody& body;
     int savedActivation;
+    bool attached = true;
     WheelRaycaster raycaster;
     btRaycastVehicle::btVehicleTuning tuning;
-    btRaycastVehicle vehicle;
+    GripVehicle vehicle;
     std::vector<Forces> forces;
+    btVector3 moved{0, 0, 0};
     float downforcePerSpeed = 0.0f;
+    bool hold = false;
 };
 
 }  // namespace engine::detail

@@ -12,6 +12,7 @@
 namespace engine {
 
 class Rigidbody;
+class Scene;
 namespace detail {
 class RaycastWheels;
 }
@@ -29,12 +30,19 @@ class VehicleController final : public Behaviour {
 public:
     // Speeds below this (km/h) read as 0: the suspension's settling, not motion.
     static constexpr float kRestSpeed = 0.1f;
+    // Below this (km/h, either way) the car counts as standing: the brake pedal reverses.
+    static constexpr float kStandSpeed = 1.0f;
+    // Below this (km/h) a car with no pedal pressed is held by its brakes.
+    static constexpr float kHoldSpeed = 3.0f;
+    // Share of the brake force that slows a coasting car (rolling resistance, engine braking).
+    static constexpr float kCoastBrake = 0.04f;
 
     explicit VehicleController(const VehicleTuning& tuning = {});
     ~VehicleController() override;
 
-    // Changes the car's numbers; the wheels are rebuilt before the next fixed step.
-    void SetTuning(const VehicleTuning& tuning);
+    // Changes the car's numbers; the wheels are rebuilt before the next fixed step. Numbers
+    // out of range are refused with a log line naming the field; the old tuning stays.
+    bool SetTuning(const VehicleTuning& tuning);
     const VehicleTuning& tuning() const { return carTuning; }
 
     // The car's speed in km/h: never negative, 0 when it stands (below kRestSpeed).
@@ -88,13 +96,17 @@ private:
     VehicleInput ReadInput();
     void Steer(const VehicleInput& in, float dt);
     void Drive(const VehicleInput& in);
-    void ApplyBrakes(float perWheel, float rearExtra);
+    void ApplyPedals(float driveForce, float brakeShare, bool handbrake);
     void DropWheels();
 
     VehicleTuning carTuning;
     std::unique_ptr<detail::RaycastWheels> wheels;
-    const void* wheelsBody = nullptr;  // the Bullet body the wheels were built on
+    // Held only while the wheels stand on it: a handle to our own object kept for good would
+    // keep the object from ever being freed.
+    Ref<Rigidbody> chassis;
+    Scene* wheelsScene = nullptr;
     bool rebuild = true;
+    bool toldNoBody = false;  // the missing body is logged once, not every step
     bool control = true;
     VehicleInputSource* input = nullptr;
     VehicleInput applied;

@@ -29,12 +29,16 @@ struct VehicleTuning {
     float wheelRadius = 0.35f;             // m
     // Tops of the suspensions in the car's local space.
     std::array<Vector3, WheelCount> wheelPositions = {
-        Vector3(-0.8f, 0.0f, 1.3f), Vector3(0.8f, 0.0f, 1.3f),
-        Vector3(-0.8f, 0.0f, -1.3f), Vector3(0.8f, 0.0f, -1.3f)};
+        Vector3(-0.8f, 0.0f, 1.3f), Vector3(0.8f, 0.0f, 1.3f), Vector3(-0.8f, 0.0f, -1.3f),
+        Vector3(0.8f, 0.0f, -1.3f)};
     float maxSpeed = 120.0f;        // km/h forwards
     float maxReverseSpeed = 25.0f;  // km/h backwards
     float downforce = 0.0f;         // N per m/s of speed, pressing the car onto the road
     DriveWheels drive = DriveWheels::Rear;
 };
+
+// The name of the first field whose value no car can drive with (not finite, a mass or radius
+// of 0 or less, a negative force, full lock of 90 degrees or more...), or null when all are fine.
+const char* InvalidTuningField(const VehicleTuning& tuning);
 
 }  // namespace engine

@@ -16,7 +16,8 @@ struct WheelSet;
 // hangs from its object's position plus `center` along the car's down axis: at rest under no
 // load the wheel's centre is `suspensionDistance` below that point. Every wheel collider of one
 // rigid body drives that body's one set of ray-cast wheels, built at the next physics step
-// after a wheel is added or changed. A wheel has no collision shape of its own.
+// after a wheel is added or changed. A wheel has no collision shape of its own. Torques turn
+// into forces at the tyre (torque over radius); a wheel with a brake torque does not drive.
 class WheelCollider final : public Collider {
 public:
     WheelCollider();
@@ -54,6 +55,9 @@ public:
     // Turns per minute, signed like the car's forward speed.
     float rpm() const;
 
+    // Hands this wheel's torques and angle to its body's wheels (joining them first).
+    void FixedUpdate() override;
+
     // The subsystem's own bookkeeping.
     struct Mount;
     Mount& mount() const { return *wheelMount; }
@@ -63,6 +67,10 @@ protected:
     void OnComponentDisable() override;
 
 private:
+    void Changed();
+    void Leave();
+    bool Built() const;
+
     Vector3 wheelCenter;
     float wheelRadius = 0.5f;
     float suspension = 0.3f;

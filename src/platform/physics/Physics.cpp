@@ -1,0 +1,197 @@
+// Scene-wide physics: gravity, ray casts with our rules, the stepping system and the Bullet
+// access points that the vehicle subsystem builds on.
+#include "platform/physics/Physics.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace engine {
+namespace {
+
+Vector3 gravityValue{0.0f, -9.81f, 0.0f};
+
+// An endless ray is cut here: far beyond the city, near enough for float precision.
+constexpr float kLongestRay = 10000.0f;
+
+// Steps the world of every loaded scene that has one.
+class PhysicsSystem final : public EngineSystem {
+  public:
+    void FixedStep(Scene& scene, float dt) override {
+        if (auto* world = scene.FindExtension<detail::PhysicsWorld>()) world->Step(dt);
+    }
+};
+
+PhysicsSystem& TheSystem() {
+    static PhysicsSystem system;
+    return system;
+}
+
+// The nearest hit that our rules let through: no triggers, only layers in the mask, nothing
+// under `ignoreRoot`, nothing that contains the ray's start (and then none of that body).
+class RayFilter final : public btCollisionWorld::RayResultCallback {
+  public:
+    RayFilter(const btVector3& from, int layerMask, const Transform* ignoreRoot)
+        : from(from), layers(static_cast<unsigned>(layerMask)), ignoreRoot(ignoreRoot) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (!object->hasContactResponse()) return false;
+        if (const detail::ColliderState* c = detail::ColliderStateOf(*object)) {
+            return !Skips(c->owner) &&
+                   !detail::ShapeContains(*c->shape, object->getWorldTransform(), from);
+        }
+        if (const detail::BodyState* b = detail::BodyStateOf(*object)) return !StartsInside(*b);
+        return false;
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r,
+                             bool normalInWorldSpace) override {
+        const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        Collider* c = detail::ColliderOf(*r.m_collisionObject, child);
+        if (!c || Skips(*c)) return m_closestHitFraction;
+        m_closestHitFraction = r.m_hitFraction;
+        m_collisionObject = r.m_collisionObject;
+        collider = c;
+        normal = normalInWorldSpace
+                     ? r.m_hitNormalLocal
+                     : m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        return r.m_hitFraction;
+    }
+
+    Collider* collider = nullptr;
+    btVector3 normal{0, 1, 0};
+
+  private:
+    bool Skips(const Collider& c) const {
+        if (c.isTrigger()) return true;
+        const int layer = c.gameObject()->layer();
+        if (layer < 0 || layer > 31 || ((layers >> layer) & 1u) == 0) return true;
+        return ignoreRoot && c.transform()->IsChildOf(*ignoreRoot);
+    }
+
+    bool StartsInside(const detail::BodyState& b) const {
+        const btCollisionShape* shape = b.body.getCollisionShape();
+        const btTransform& pose = b.body.getWorldTransform();
+        const bool compound = b.compound && shape == b.compound.get();
+        for (std::size_t i = 0; i < b.solids.size(); ++i) {
+            const btTransform at =
+                compound ? pose * b.compound->getChildTransform(static_cast<int>(i)) : pose;
+            if (detail::ShapeContains(*b.solids[i]->shape, at, from)) return true;
+        }
+        return false;
+    }
+
+    btVector3 from;
+    unsigned layers;
+    const Transform* ignoreRoot;
+};
+
+bool Finite(const Vector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+void FillHit(const RayFilter& ray, const btVector3& from, const btVector3& to, float length,
+             RaycastHit& hit) {
+    btVector3 n = ray.normal.length2() > 0 ? ray.normal.normalized() : btVector3(0, 1, 0);
+    if (n.dot(to - from) > 0) n = -n;  // always facing the ray's start
+    hit.point = bullet::FromBt(from.lerp(to, ray.m_closestHitFraction));
+    hit.normal = bullet::FromBt(n);
+    hit.distance = ray.m_closestHitFraction * length;
+    hit.collider = ray.collider;
+    const detail::BodyState* body = detail::BodyStateOf(*ray.m_collisionObject);
+    hit.rigidbody = body ? &body->owner : nullptr;
+    hit.transform = hit.rigidbody ? hit.rigidbody->transform() : hit.collider->transform();
+}
+
+}  // namespace
+
+namespace detail {
+
+PhysicsWorld& WorldOf(Scene& scene) {
+    PhysicsWorld& world = scene.Extension<PhysicsWorld>();
+    if (Engine* engine = Engine::Current()) engine->AddSystem(&TheSystem());
+    return world;
+}
+
+}  // namespace detail
+
+Vector3 Physics::gravity() { return gravityValue; }
+
+void Physics::SetGravity(const Vector3& value) {
+    if (!Finite(value)) return;
+    gravityValue = value;
+    Engine* engine = Engine::Current();
+    if (!engine) return;
+    for (Scene* scene : engine->LoadedScenes()) {
+        if (auto* world = scene->FindExtension<detail::PhysicsWorld>()) world->SetGravity(value);
+    }
+}
+
+bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
+                      float maxDistance, int layerMask, const Transform* ignoreRoot) {
+    const float length = std::min(maxDistance, kLongestRay);
+    const float span = direction.magnitude();
+    if (!(length > 0.0f) || !(span > 0.0f) || !Finite(origin) || !std::isfinite(span)) return false;
+    Engine* engine = Engine::Current();
+    auto* world = engine ? engine->ActiveScene().FindExtension<detail::PhysicsWorld>() : nullptr;
+    if (!world) return false;
+    world->PrepareQuery();
+    const btVector3 from = bullet::ToBt(origin);
+    const btVector3 to = from + bullet::ToBt(direction / span) * length;
+    RayFilter ray(from, layerMask, ignoreRoot);
+    world->dynamics().rayTest(from, to, ray);
+    if (!ray.hasHit()) return false;
+    FillHit(ray, from, to, length, hit);
+    return true;
+}
+
+bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
+                      float maxDistance, int layerMask) {
+    return Raycast(origin, direction, hit, maxDistance, layerMask, nullptr);
+}
+
+bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
+                      int layerMask) {
+    RaycastHit ignored;
+    return Raycast(origin, direction, ignored, maxDistance, layerMask, nullptr);
+}
+
+namespace bullet {
+
+btDiscreteDynamicsWorld& World(Scene& scene) { return detail::WorldOf(scene).dynamics(); }
+
+btRigidBody* Body(Rigidbody& body) { return &body.state().body; }
+
+void AddAction(Scene& scene, btActionInterface* action) {
+    detail::WorldOf(scene).AddAction(action);
+}
+
+void RemoveAction(Scene& scene, btActionInterface* action) {
+    if (auto* world = scene.FindExtension<detail::PhysicsWorld>()) world->RemoveAction(action);
+}
+
+// Called inside the step: the world is up to date and must not be rebuilt here.
+void* SceneRaycaster::castRay(const btVector3& from, const btVector3& to,
+                              btVehicleRaycasterResult& result) {
+    auto* world = scene->FindExtension<detail::PhysicsWorld>();
+    if (!world) return nullptr;
+    RayFilter ray(from, Physics::DefaultRaycastLayers, nullptr);
+    world->dynamics().rayTest(from, to, ray);
+    if (!ray.hasHit()) return nullptr;
+    result.m_hitPointInWorld = from.lerp(to, ray.m_closestHitFraction);
+    btVector3 n = ray.normal.length2() > 0 ? ray.normal.normalized() : btVector3(0, 1, 0);
+    result.m_hitNormalInWorld = n.dot(to - from) > 0 ? -n : n;
+    result.m_distFraction = ray.m_closestHitFraction;
+    if (detail::BodyState* body = detail::BodyStateOf(*ray.m_collisionObject)) return &body->body;
+    return &btTypedConstraint::getFixedBody();  // a static collider: Bullet wants a rigid body
+}
+
+}  // namespace bullet
+}  // namespace engine

@@ -1,0 +1,427 @@
+// The per-scene Bullet world: registration of colliders and bodies, the lazy rebuild of what
+// changed, pose sync in both directions, and the fixed step with its contact scan.
+#include "platform/physics/PhysicsWorld.h"
+
+#include <algorithm>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace engine::detail {
+namespace {
+
+constexpr int kAllGroups = -1;
+
+void MaskFor(const ColliderState& c, int& group, int& mask) {
+    const bool trigger = c.owner.isTrigger();
+    if (trigger && c.body) {
+        group = kGroupBodyTrigger;
+        mask = kAllGroups;
+    } else if (trigger) {
+        group = kGroupStaticTrigger;
+        mask = kGroupDynamic | kGroupKinematic | kGroupBodyTrigger;
+    } else {
+        group = kGroupStatic;
+        mask = kGroupDynamic | kGroupBodyTrigger;
+    }
+}
+
+void MaskFor(const BodyState& b, int& group, int& mask) {
+    if (b.solids.empty()) {
+        group = 0;
+        mask = 0;
+    } else if (b.kinematic) {
+        group = kGroupKinematic;
+        mask = kGroupDynamic | kGroupStaticTrigger | kGroupBodyTrigger;
+    } else {
+        group = kGroupDynamic;
+        mask = kAllGroups;
+    }
+}
+
+template <class T>
+void EraseOne(std::vector<T*>& list, T* item) {
+    auto it = std::find(list.begin(), list.end(), item);
+    if (it != list.end()) list.erase(it);
+}
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld()
+    : dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config) {
+    world.setGravity(bullet::ToBt(Physics::gravity()));
+    // Only objects that moved need new boxes; the static city is placed once.
+    world.setForceUpdateAllAabbs(false);
+}
+
+// Components may outlive their scene's world (handles keep them): cut every link to it.
+PhysicsWorld::~PhysicsWorld() {
+    tracker.Clear();
+    for (btActionInterface* a : actions) world.removeAction(a);
+    for (ColliderState* c : colliders) {
+        if (c->objectInWorld) world.removeCollisionObject(&c->object);
+        c->objectInWorld = false;
+        c->world = nullptr;
+        c->body = nullptr;
+        c->pending = false;
+    }
+    for (BodyState* b : bodies) {
+        if (b->inWorld) world.removeRigidBody(&b->body);
+        b->inWorld = false;
+        b->world = nullptr;
+        b->pending = false;
+        b->colliders.clear();
+        b->solids.clear();
+        b->body.setCollisionShape(EmptyShape());
+        b->compound.reset();
+    }
+}
+
+// ---- registration ----
+
+void PhysicsWorld::AddCollider(ColliderState& c) {
+    c.world = this;
+    watchesStale = true;
+    colliders.push_back(&c);
+    MarkDirty(c);
+}
+
+void PhysicsWorld::RemoveCollider(ColliderState& c) {
+    if (c.objectInWorld) {
+        tracker.Drop(c.object);
+        RemoveOwnObject(c);
+    }
+    if (c.body) {
+        BodyState& b = c.body->state();
+        const bool inShape = std::find(b.solids.begin(), b.solids.end(), &c) != b.solids.end();
+        tracker.Drop(b.body, &c.owner);
+        EraseOne(b.colliders, &c);
+        c.body = nullptr;
+        // The body's shape holds this collider's shape, which may be freed before the next
+        // step: rebuild it now.
+        if (inShape) RebuildNow(b);
+    }
+    EraseOne(colliders, &c);
+    watchesStale = true;
+    if (c.pending) EraseOne(dirtyColliders, &c);
+    c.pending = false;
+    c.world = nullptr;
+}
+
+void PhysicsWorld::AddBody(BodyState& b) {
+    b.world = this;
+    bodies.push_back(&b);
+    watchesStale = true;
+    MarkDirty(b);
+    if (b.moveQueued) QueueMove(b);
+    // Colliders below it may belong to it now.
+    const Transform& root = *b.owner.transform();
+    for (ColliderState* c : colliders) {
+        if (c->owner.transform()->IsChildOf(root)) MarkDirty(*c);
+    }
+}
+
+void PhysicsWorld::RemoveBody(BodyState& b) {
+    tracker.Drop(b.body);
+    if (b.inWorld) world.removeRigidBody(&b.body);
+    b.inWorld = false;
+    for (ColliderState* c : b.colliders) {
+        c->body = nullptr;
+        MarkDirty(*c);
+    }
+    b.colliders.clear();
+    b.solids.clear();
+    b.body.setCollisionShape(EmptyShape());
+    b.compound.reset();
+    EraseOne(bodies, &b);
+    EraseOne(moves, &b);
+    watchesStale = true;
+    if (b.pending) EraseOne(dirtyBodies, &b);
+    b.pending = false;
+    b.world = nullptr;
+}
+
+void PhysicsWorld::MarkDirty(ColliderState& c) {
+    if (c.pending) return;
+    c.pending = true;
+    dirtyColliders.push_back(&c);
+}
+
+void PhysicsWorld::MarkDirty(BodyState& b) {
+    if (b.pending) return;
+    b.pending = true;
+    dirtyBodies.push_back(&b);
+}
+
+void PhysicsWorld::RebuildNow(BodyState& b) {
+    if (b.pending) EraseOne(dirtyBodies, &b);
+    b.pending = false;
+    Rebuild(b);
+}
+
+// ---- bringing Bullet up to date ----
+
+void PhysicsWorld::Prepare() {
+    SyncColliders();
+    ApplyPending();
+    SyncBodies(false);
+}
+
+void PhysicsWorld::PrepareQuery() {
+    Prepare();
+    if (!aabbsStale) return;
+    world.updateAabbs();
+    aabbsStale = false;
+}
+
+void PhysicsWorld::RebuildWatches() {
+    colliderWatches.clear();
+    for (ColliderState* c : colliders) {
+        if (c->objectInWorld || !c->onBodyObject) {
+            colliderWatches.push_back(
+                {c->transform, c->poseVersion, c->parent, c, c->objectInWorld});
+        }
+    }
+    bodyWatches.clear();
+    for (BodyState* b : bodies) {
+        if (!b->inWorld) continue;
+        b->watchIndex = bodyWatches.size();
+        bodyWatches.push_back({b->transform, b->poseVersion, b, !b->kinematic});
+    }
+    watchesStale = false;
+}
+
+// The hot loop of a step. A collider with its own object is read after every move, so any
+// change to it (re-parenting included) shows in its pose version; one on a body's child object
+// is not read, so its parent is compared instead. One on its body's own object cannot change
+// body by re-parenting. A re-parented ancestor of a body's child collider is not noticed.
+void PhysicsWorld::SyncColliders() {
+    if (watchesStale) RebuildWatches();
+    for (ColliderWatch& w : colliderWatches) {
+        if (!w.ownObject) {
+            if (w.transform->parent() != w.parent) MarkDirty(*w.collider);
+            continue;
+        }
+        if (w.transform->poseVersion() == w.version) continue;
+        ColliderState& c = *w.collider;
+        if (w.transform->parent() != w.parent || !(w.transform->lossyScale() == c.builtScale)) {
+            MarkDirty(c);
+            continue;
+        }
+        SyncCollider(c);
+        w.version = c.poseVersion;
+    }
+}
+
+void PhysicsWorld::ApplyPending() {
+    for (std::size_t i = 0; i < dirtyColliders.size(); ++i) {
+        ColliderState* c = dirtyColliders[i];
+        c->pending = false;
+        Resolve(*c);
+    }
+    dirtyColliders.clear();
+    for (std::size_t i = 0; i < dirtyBodies.size(); ++i) {
+        BodyState* b = dirtyBodies[i];
+        b->pending = false;
+        Rebuild(*b);
+    }
+    dirtyBodies.clear();
+}
+
+void PhysicsWorld::Resolve(ColliderState& c) {
+    watchesStale = true;
+    const Transform* t = c.transform;
+    if (c.objectInWorld) RemoveOwnObject(c);
+    const Vector3 scale = t->lossyScale();
+    if (c.shapeDirty || !(scale == c.builtScale)) {
+        BuildShape(c, scale);
+        c.shapeDirty = false;
+        c.builtScale = scale;
+    }
+    Rigidbody* owner = FindOwnerBody(c.owner);
+    if (owner && owner->state().world != this) owner = nullptr;
+    if (owner != c.body) {
+        Detach(c);
+        Attach(c, owner);
+    } else if (c.body) {
+        MarkDirty(c.body->state());  // its shape or role may have changed
+    }
+    if (c.shape && (!c.body || c.owner.isTrigger())) AddOwnObject(c);
+    c.parent = t->parent();
+    c.onBodyObject = c.body && c.body->gameObject() == c.owner.gameObject();
+}
+
+void PhysicsWorld::Attach(ColliderState& c, Rigidbody* body) {
+    c.body = body;
+    if (!body) return;
+    body->state().colliders.push_back(&c);
+    MarkDirty(body->state());
+}
+
+void PhysicsWorld::Detach(ColliderState& c) {
+    if (!c.body) return;
+    BodyState& b = c.body->state();
+    EraseOne(b.colliders, &c);
+    MarkDirty(b);
+    c.body = nullptr;
+}
+
+void PhysicsWorld::AddOwnObject(ColliderState& c) {
+    btCollisionObject& o = c.object;
+    o.setCollisionShape(c.shape.get());
+    o.setWorldTransform(ColliderWorldPose(c.owner));
+    o.setInterpolationWorldTransform(o.getWorldTransform());
+    int flags =
+        c.body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    if (c.owner.isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    o.setCollisionFlags(flags);
+    // A trigger riding on a body must stay active to meet sleeping or static things; fixed
+    // objects are only ever met by things that move.
+    o.forceActivationState(c.body ? ACTIVE_TAG : ISLAND_SLEEPING);
+    int group = 0, mask = 0;
+    MaskFor(c, group, mask);
+    world.addCollisionObject(&o, group, mask);
+    c.objectInWorld = true;
+    c.poseVersion = c.transform->poseVersion();
+}
+
+void PhysicsWorld::RemoveOwnObject(ColliderState& c) {
+    world.removeCollisionObject(&c.object);
+    c.objectInWorld = false;
+}
+
+void PhysicsWorld::Rebuild(BodyState& b) {
+    watchesStale = true;
+    if (b.inWorld) world.removeRigidBody(&b.body);
+    b.inWorld = false;
+    b.solids.clear();
+    for (ColliderState* c : b.colliders) {
+        if (c->shape && !c->owner.isTrigger()) b.solids.push_back(c);
+    }
+    const btTransform frame = BodyFrame(b);
+    b.body.setCollisionShape(ShapeFor(b, frame));
+    ApplyMassProps(b);
+    b.body.setWorldTransform(frame);
+    b.body.setInterpolationWorldTransform(frame);
+    int group = 0, mask = 0;
+    MaskFor(b, group, mask);
+    world.addRigidBody(&b.body, group, mask);
+    ApplyGravity(b, Physics::gravity());
+    b.inWorld = true;
+    b.poseVersion = b.transform->poseVersion();
+}
+
+// ---- pose sync ----
+
+void PhysicsWorld::SyncBodies(bool stepping) {
+    if (watchesStale) RebuildWatches();
+    for (BodyWatch& w : bodyWatches) {
+        if (w.transform->poseVersion() != w.version) {
+            Teleport(*w.body);
+            w.version = w.body->poseVersion;
+        }
+        // Contacts report the speed things met at: the speed as the step starts.
+        if (stepping && w.dynamic)
+            w.body->startVelocity = bullet::FromBt(w.body->body.getLinearVelocity());
+    }
+}
+
+// A transform moved by game code teleports its body (no sweep, no velocity from the jump).
+void PhysicsWorld::Teleport(BodyState& b) {
+    const btTransform frame = BodyFrame(b);
+    b.body.setWorldTransform(frame);
+    b.body.setInterpolationWorldTransform(frame);
+    b.body.activate(true);
+    world.updateSingleAabb(&b.body);
+    b.poseVersion = b.transform->poseVersion();
+}
+
+void PhysicsWorld::SyncCollider(ColliderState& c) {
+    c.object.setWorldTransform(ColliderWorldPose(c.owner));
+    c.object.setInterpolationWorldTransform(c.object.getWorldTransform());
+    world.updateSingleAabb(&c.object);
+    c.poseVersion = c.transform->poseVersion();
+}
+
+void PhysicsWorld::QueueMove(BodyState& b) {
+    if (std::find(moves.begin(), moves.end(), &b) == moves.end()) moves.push_back(&b);
+}
+
+// MovePosition / MoveRotation: a kinematic body sweeps (Bullet derives its velocity from the
+// move), a dynamic one is placed.
+void PhysicsWorld::StartMoves() {
+    for (BodyState* b : moves) {
+        if (!b->inWorld || !b->moveQueued) continue;
+        if (b->kinematic) b->startVelocity = bullet::FromBt(b->body.getLinearVelocity());
+        const Quaternion rot = b->moveRotation;
+        const btTransform target = bullet::ToBt(b->movePosition + rot * b->centerOfMass, rot);
+        b->body.setWorldTransform(target);
+        if (!b->kinematic) b->body.setInterpolationWorldTransform(target);
+        b->body.activate(true);
+        b->moveQueued = false;
+        b->movedByCall = true;
+    }
+}
+
+// Dynamic bodies that were awake write their pose to their transform, as do bodies that were
+// moved by a call; a still kinematic body is not touched.
+void PhysicsWorld::WriteBack() {
+    for (BodyWatch& w : bodyWatches) {
+        if (!w.dynamic) continue;
+        BodyState& b = *w.body;
+        const bool active = b.body.isActive();
+        const bool moved = active || b.wasActive || b.movedByCall;
+        b.wasActive = active;
+        if (!moved) continue;
+        WritePose(b);
+        w.version = b.poseVersion;
+    }
+    for (BodyState* b : moves) {
+        if (!b->inWorld || !b->movedByCall) continue;
+        WritePose(*b);
+        if (!watchesStale) bodyWatches[b->watchIndex].version = b->poseVersion;
+        if (b->kinematic) b->startVelocity = Vector3::zero();
+    }
+    moves.clear();
+}
+
+void PhysicsWorld::WritePose(BodyState& b) {
+    const btTransform& frame = b.body.getWorldTransform();
+    const Quaternion rot = bullet::FromBt(frame.getRotation());
+    Transform* t = b.transform;
+    t->SetPositionAndRotation(bullet::FromBt(frame.getOrigin()) - rot * b.centerOfMass, rot);
+    (void)t->position();  // a clean pose makes the next change by game code show
+    b.poseVersion = t->poseVersion();
+    b.movedByCall = false;
+}
+
+void PhysicsWorld::Step(float dt) {
+    SyncColliders();
+    ApplyPending();
+    SyncBodies(true);
+    StartMoves();
+    world.stepSimulation(dt, 0);
+    WriteBack();
+    aabbsStale = true;
+    tracker.Scan(dispatcher);
+    if (!tracker.HasMessages()) return;
+    if (Engine* engine = Engine::Current()) engine->QueueContactCall([this] { tracker.Deliver(); });
+}
+
+void PhysicsWorld::AddAction(btActionInterface* action) {
+    if (!action || std::find(actions.begin(), actions.end(), action) != actions.end()) return;
+    actions.push_back(action);
+    world.addAction(action);
+}
+
+void PhysicsWorld::RemoveAction(btActionInterface* action) {
+    auto it = std::find(actions.begin(), actions.end(), action);
+    if (it == actions.end()) return;
+    actions.erase(it);
+    world.removeAction(action);
+}
+
+}  // namespace engine::detail

@@ -1,0 +1,173 @@
+// Ray casts (layers, triggers, sensors inside their own car, ignored roots, the vehicle's ray
+// caster) and gravity.
+#include "PhysicsFixture.h"
+#include "platform/physics/BulletAccess.h"
+
+using namespace engine;
+
+class PhysicsTest : public PhysicsFixture {};
+
+TEST_F(PhysicsTest, RayFindsTheNearestSolidColliderItsMaskAllows) {
+    MakeGround();
+    MakeZone("Zone", {0, 5, 0}, {2, 2, 2});  // a trigger: never hit
+    auto ignored = MakeBox("Ignored", {0, 3, 0}, {2, 0.5f, 2});
+    ignored->SetLayer(2);
+    auto tagged = MakeBox("Layer8", {0, 1, 0}, {2, 0.5f, 2});
+    tagged->SetLayer(8);
+    struct Case {
+        int mask;
+        const char* expected;  // null: no hit
+        float distance;
+    };
+    const Case cases[] = {
+        {Physics::DefaultRaycastLayers, "Layer8", 10.0f - 1.25f},
+        {Physics::AllLayers, "Ignored", 10.0f - 3.25f},
+        {1 << 0, "Ground", 10.0f},
+        {1 << 5, nullptr, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mask);
+        RaycastHit hit;
+        const bool found = Physics::Raycast({0, 10, 0}, {0, -2, 0}, hit, 50.0f, c.mask);
+        ASSERT_EQ(found, c.expected != nullptr);
+        if (!found) continue;
+        EXPECT_EQ(hit.collider->name(), c.expected);
+        EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
+        EXPECT_NEAR(hit.point.y, 10.0f - c.distance, 1e-3f);
+        EXPECT_TRUE(hit.normal == Vector3::up());
+        EXPECT_EQ(hit.transform, hit.collider->transform());
+    }
+    EXPECT_FALSE(Physics::Raycast({0, 10, 0}, Vector3::down(), 5.0f));  // too short
+    EXPECT_FALSE(Physics::Raycast({0, 10, 0}, Vector3::zero(), 50.0f));
+    EXPECT_TRUE(Physics::Raycast({0, 10, 0}, Vector3::down()));  // endless
+}
+
+// A car whose front sensor sits inside its body box, with a bumper ahead of the sensor.
+class CarSensorTest : public PhysicsFixture {
+  protected:
+    void SetUp() override {
+        car = MakeBox("Car", {0, 1, 0}, {2, 1, 4}, Body::Kinematic);
+        car->SetTag("Player");
+        MakeBox("Bumper", {0, 1, 2.2f}, {2, 0.5f, 0.4f}, Body::None, car->transform());
+        sensor = MakeObject("Sensor", car->transform());
+        sensor->transform()->SetLocalPosition({0, 0, 1.5f});
+        MakeBox("Obstacle", {0, 1, 10}, {2, 2, 2});
+    }
+    Ref<GameObject> car, sensor;
+};
+
+TEST_F(CarSensorTest, RayFromInsideTheCarIgnoresAllOfTheCar) {
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(sensor->transform()->position(), sensor->transform()->forward(),
+                                 hit, 20.0f));
+    EXPECT_EQ(hit.collider->name(), "Obstacle");
+    EXPECT_NEAR(hit.distance, 9.0f - 1.5f, 1e-3f);
+    // Cast from behind the car, a ray does see it.
+    ASSERT_TRUE(Physics::Raycast({0, 1, -5}, Vector3::forward(), hit, 20.0f));
+    EXPECT_EQ(hit.collider->name(), "Car");
+    EXPECT_EQ(hit.rigidbody, BodyOf(car).Get());
+    EXPECT_EQ(hit.transform, car->transform());
+}
+
+TEST_F(CarSensorTest, RayCanIgnoreEverythingUnderARoot) {
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 1, -5}, Vector3::forward(), hit, 20.0f,
+                                 Physics::DefaultRaycastLayers, car->transform()));
+    EXPECT_EQ(hit.collider->name(), "Obstacle");
+    ASSERT_TRUE(Physics::Raycast({0, 1, -5}, Vector3::forward(), hit, 20.0f,
+                                 Physics::DefaultRaycastLayers, nullptr));
+    EXPECT_EQ(hit.collider->name(), "Car");
+}
+
+TEST_F(CarSensorTest, VehicleRayCasterSkipsTheCarItStartsIn) {
+    MakeGround();
+    FixedSteps(1);
+    bullet::SceneRaycaster caster(scene());
+    btVehicleRaycaster::btVehicleRaycasterResult result;
+    void* found = caster.castRay(btVector3(0.8f, 1.2f, 1.0f), btVector3(0.8f, -1.0f, 1.0f), result);
+    EXPECT_EQ(found, &btTypedConstraint::getFixedBody());  // the static ground
+    EXPECT_NEAR(result.m_hitPointInWorld.y(), 0.0f, 1e-3f);
+    EXPECT_NEAR(result.m_hitNormalInWorld.y(), 1.0f, 1e-3f);
+    EXPECT_NEAR(result.m_distFraction, 1.2f / 2.2f, 1e-3f);
+    // Started above the car, the same ray lands on the car's roof.
+    found = caster.castRay(btVector3(0.8f, 3.0f, 1.0f), btVector3(0.8f, -1.0f, 1.0f), result);
+    EXPECT_NEAR(result.m_hitPointInWorld.y(), 1.5f, 1e-3f);
+    EXPECT_EQ(found, bullet::Body(*BodyOf(car)));
+    // Nothing below: nothing found.
+    EXPECT_EQ(caster.castRay(btVector3(30, 3, 30), btVector3(30, 2, 30), result), nullptr);
+}
+
+TEST_F(PhysicsTest, RaySeesChangesMadeSinceTheLastStep) {
+    MakeGround();
+    FixedSteps(1);
+    auto box = MakeBox("New", {0, 2, 0}, {1, 1, 1});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 10, 0}, Vector3::down(), hit, 50.0f));
+    EXPECT_EQ(hit.collider->name(), "New");
+    box->transform()->SetPosition({5, 2, 0});
+    ASSERT_TRUE(Physics::Raycast({0, 10, 0}, Vector3::down(), hit, 50.0f));
+    EXPECT_EQ(hit.collider->name(), "Ground");
+    box->SetActive(false);
+    ASSERT_TRUE(Physics::Raycast({5, 10, 0}, Vector3::down(), hit, 50.0f));
+    EXPECT_EQ(hit.collider->name(), "Ground");
+}
+
+TEST_F(PhysicsTest, GravityChangeReachesTheWorldAndBodiesCanOptOut) {
+    auto falling = MakeBall("Falling", {0, 0, 0}, 0.5f);
+    auto floating = MakeBall("Floating", {5, 0, 0}, 0.5f);
+    BodyOf(floating)->SetUseGravity(false);
+    FixedSteps(1);
+    Physics::SetGravity({0, 0, 5});
+    FixedSteps(50);
+    Physics::SetGravity({0, -9.81f, 0});
+    EXPECT_NEAR(BodyOf(falling)->velocity().z, 5.0f, 0.05f);
+    EXPECT_NEAR(BodyOf(falling)->velocity().y, 0.0f, 0.3f);  // the first step still fell
+    EXPECT_TRUE(BodyOf(floating)->velocity() == Vector3::zero());
+}
+
+// Counts the steps Bullet runs it in.
+struct CountingAction final : btActionInterface {
+    void updateAction(btCollisionWorld*, btScalar step) override {
+        ++calls;
+        lastStep = step;
+    }
+    void debugDraw(btIDebugDraw*) override {}
+    int calls = 0;
+    btScalar lastStep = 0;
+};
+
+TEST_F(PhysicsTest, ActionsRunInsideEachStepUntilRemoved) {
+    CountingAction action;
+    bullet::AddAction(scene(), &action);
+    bullet::AddAction(scene(), &action);  // twice is once
+    FixedSteps(3);
+    EXPECT_EQ(action.calls, 3);
+    EXPECT_FLOAT_EQ(action.lastStep, Time::fixedDeltaTime());
+    bullet::RemoveAction(scene(), &action);
+    bullet::RemoveAction(scene(), &action);  // not there: nothing happens
+    FixedSteps(2);
+    EXPECT_EQ(action.calls, 3);
+}
+
+TEST_F(PhysicsTest, BulletBodyIsStableAndInTheWorldWhileLive) {
+    auto box = MakeBox("Box", {0, 0, 0}, {1, 1, 1}, Body::Dynamic);
+    btRigidBody* before = bullet::Body(*BodyOf(box));
+    FixedSteps(1);
+    btDiscreteDynamicsWorld& world = bullet::World(scene());
+    EXPECT_EQ(bullet::Body(*BodyOf(box)), before);
+    EXPECT_GE(world.getCollisionObjectArray().findLinearSearch(before), 0);
+    EXPECT_LT(world.getCollisionObjectArray().findLinearSearch(before),
+              world.getNumCollisionObjects());
+    box->SetActive(false);
+    EXPECT_EQ(world.getCollisionObjectArray().findLinearSearch(before),
+              world.getNumCollisionObjects());
+    box->SetActive(true);
+    BodyOf(box)->SetCenterOfMass({0, 1, 0});
+    FixedSteps(1);
+    EXPECT_EQ(bullet::Body(*BodyOf(box)), before);
+    EXPECT_LT(world.getCollisionObjectArray().findLinearSearch(before),
+              world.getNumCollisionObjects());
+    // The Bullet frame sits at the centre of mass.
+    EXPECT_NEAR(before->getWorldTransform().getOrigin().y(), box->transform()->position().y + 1.0f,
+                1e-4f);
+}
