@@ -216,7 +216,7 @@ bool Animator::SwitchTo(int destination) {
 bool Animator::TakeTransition() {
     const AnimatorStateTransition* t = FindTransition();
     if (!t) return false;
-    int destination = controller->StateIndex(t->destination);
+    int destination = controller->DestinationOf(*t);
     ConsumeTriggers(*t);
     return SwitchTo(destination);
 }
@@ -225,7 +225,7 @@ const AnimatorStateTransition* Animator::FindTransition() {
     for (const AnimatorStateTransition& t : controller->anyStateTransitions()) {
         // Any-state transitions never restart the state they lead to, so a held bool cannot
         // restart it every frame.
-        if (controller->StateIndex(t.destination) != current && Holds(t)) return &t;
+        if (controller->DestinationOf(t) != current && Holds(t)) return &t;
     }
     for (const AnimatorStateTransition& t : controller->state(current).transitions) {
         if (Holds(t)) return &t;
@@ -236,7 +236,7 @@ const AnimatorStateTransition* Animator::FindTransition() {
 bool Animator::Holds(const AnimatorStateTransition& t) {
     if (!t.hasExitTime && t.conditions.empty()) return false;
     if (t.hasExitTime && normalizedTime() < t.exitTime) return false;
-    if (controller->StateIndex(t.destination) < 0) {
+    if (controller->DestinationOf(t) < 0) {
         WarnOnce(t.destination, "no state named '" + t.destination + "' for a transition");
         return false;
     }
@@ -245,7 +245,7 @@ bool Animator::Holds(const AnimatorStateTransition& t) {
 }
 
 bool Animator::Holds(const AnimatorCondition& c) {
-    int index = controller->ParameterIndex(c.parameter);
+    int index = controller->ParameterOf(c);
     if (index < 0) {
         WarnOnce(c.parameter, "no parameter '" + c.parameter + "' for a transition");
         return false;
@@ -268,7 +268,7 @@ bool Animator::Holds(const AnimatorCondition& c) {
 
 void Animator::ConsumeTriggers(const AnimatorStateTransition& t) {
     for (const AnimatorCondition& c : t.conditions) {
-        int index = controller->ParameterIndex(c.parameter);
+        int index = controller->ParameterOf(c);
         if (index >= 0 && controller->parameters()[static_cast<std::size_t>(index)].type ==
                               AnimatorParameterType::Trigger) {
             ValueAt(index)->b = false;

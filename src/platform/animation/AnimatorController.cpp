@@ -127,6 +127,16 @@ const AnimatorState* AnimatorController::FindState(std::string_view name) const 
     return index < 0 ? nullptr : &states[static_cast<std::size_t>(index)];
 }
 
+int AnimatorController::DestinationOf(const AnimatorStateTransition& transition) const {
+    if (transition.destinationIndex < 0) transition.destinationIndex = StateIndex(transition.destination);
+    return transition.destinationIndex;
+}
+
+int AnimatorController::ParameterOf(const AnimatorCondition& condition) const {
+    if (condition.parameterIndex < 0) condition.parameterIndex = ParameterIndex(condition.parameter);
+    return condition.parameterIndex;
+}
+
 int AnimatorController::ParameterIndex(std::string_view name) const {
     for (std::size_t i = 0; i < params.size(); ++i) {
         if (params[i].name == name) return static_cast<int>(i);

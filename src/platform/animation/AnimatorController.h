@@ -56,6 +56,9 @@ struct AnimatorCondition {
     AnimatorConditionMode mode = AnimatorConditionMode::If;
     std::string parameter;
     float threshold = 0.0f;
+    // The parameter's index once found (-1 until then): every animator checks its conditions
+    // every frame, and names never move once added.
+    mutable int parameterIndex = -1;
 };
 
 // A way out of a state, taken (instantly, no blending) when every condition holds and, with an
@@ -66,6 +69,7 @@ struct AnimatorStateTransition {
     std::vector<AnimatorCondition> conditions;
     bool hasExitTime = false;
     float exitTime = 1.0f;  // normalized: 1 = the state's length has played once
+    mutable int destinationIndex = -1;  // the destination's index once found
 
     AnimatorStateTransition& If(std::string parameter);
     AnimatorStateTransition& IfNot(std::string parameter);
@@ -115,6 +119,10 @@ public:
     bool ikPass = false;
 
     int StateIndex(std::string_view name) const;  // -1 if none
+    // The index of a transition's destination and of a condition's parameter (-1 if none),
+    // remembered in the transition and condition once found.
+    int DestinationOf(const AnimatorStateTransition& transition) const;
+    int ParameterOf(const AnimatorCondition& condition) const;
     const AnimatorState* FindState(std::string_view name) const;
     const AnimatorState& state(int index) const { return states[static_cast<std::size_t>(index)]; }
     int stateCount() const { return static_cast<int>(states.size()); }
