@@ -166,6 +166,7 @@ private:
     engine::Coroutine PassengerSitting();
     void SittingStep(float sitTimer);
     void FinishSitting();
+    // Left for scene wiring (an animation event): nothing in the game starts it.
     engine::Coroutine LerpPositionCor(engine::Vector3 targetPosition, float duration);
 
     void ActiveArrow();
@@ -173,6 +174,7 @@ private:
     void TimeRanOut();
     void DisplayTime(float timeToDisplay);
     void TrophyLevelControl();
+    // Left for scene wiring: walks body and camera along the waypoints; nothing drives it.
     void moveLeft();
 
     float ImpactSpeed() const;

@@ -8,6 +8,7 @@
 #include "TaxiFixture.h"
 #include "data/GlobalData.h"
 #include "platform/core/Random.h"
+#include "platform/physics/Collider.h"
 
 using engine::Vector3;
 
@@ -180,6 +181,84 @@ TEST_F(PlayerControllerRideTest, EndingTheTrophyRunStopsEverythingAndCanBeRepeat
     EXPECT_EQ(timerLabel->text(), frozen);
     EXPECT_FALSE(arrow->gameObject()->activeSelf());
     EXPECT_FALSE(log.Contains("Time has run out!"));
+}
+
+// A whole passenger level through the physics step: pick-ups in the passengers' triggers,
+// rides to the zones in pick-up order, and the fare of the last passenger.
+class PassengerLevelTest : public PlayerControllerRideTest {
+protected:
+    PassengerLevelTest() {
+        engine::Ref<engine::BoxCollider> hull = carObject->AddComponent<engine::BoxCollider>();
+        hull->SetSize({1.8f, 1.3f, 4.4f});
+        carObject->GetComponent<engine::Rigidbody>()->SetMass(1200.0f);
+    }
+
+    static void AddTrigger(engine::GameObject& object) {
+        engine::Ref<engine::BoxCollider> box = object.AddComponent<engine::BoxCollider>();
+        box->SetSize({8, 3, 8});
+        box->SetIsTrigger(true);
+    }
+
+    engine::Ref<PassengerController> WaitingAt(const std::string& name, const Vector3& position) {
+        engine::Ref<PassengerController> passenger = MakePassenger(name, position);
+        passenger->range = 10.0f;
+        passenger->p_ExitMoveSpeed = 3.0f;
+        AddTrigger(*passenger->gameObject());
+        return passenger;
+    }
+
+    // Puts the standing car at `position`, as if it had been driven there and stopped.
+    void StopAt(const Vector3& position) {
+        carObject->transform()->SetPosition(position);
+        carObject->GetComponent<engine::Rigidbody>()->SetVelocity(Vector3::zero());
+    }
+};
+
+TEST_F(PassengerLevelTest, PassengersAreDrivenToTheirZonesInPickUpOrderAndTheLastPays) {
+    GlobalData::Coins(1000);
+    level->passengersCount = 2;
+    const auto zoneA = MakeZone("Zone A", {200, 0, 0});
+    const auto zoneB = MakeZone("Zone B", {-200, 0, 0});
+    AddTrigger(*zoneA->gameObject());
+    AddTrigger(*zoneB->gameObject());
+    const auto near = WaitingAt("Near", {0, 0, 40});
+    const auto far = WaitingAt("Far", {0, 0, 120});
+    far->p_FairPrice = 350;
+    Step();
+
+    StopAt({1.5f, 0, 40});
+    ASSERT_TRUE(StepUntil([&] { return near->passengerTriggered; }, 1.0f));
+    EXPECT_FALSE(car->HasControl());
+    ASSERT_TRUE(StepUntil([&] { return car->HasControl(); }, 10.0f));
+    EXPECT_FALSE(taxi->taxiOccupied) << "one passenger of two aboard";
+
+    StopAt({-1.5f, 0, 120});
+    ASSERT_TRUE(StepUntil([&] { return far->passengerTriggered; }, 1.0f));
+    ASSERT_TRUE(StepUntil([&] { return taxi->taxiOccupied; }, 10.0f));
+    EXPECT_TRUE(car->HasControl());
+    EXPECT_EQ(taxi->passengersInTaxi, 2);
+    EXPECT_TRUE(near->timerIsRunning) << "the first picked up rides first";
+    EXPECT_TRUE(zoneA->gameObject()->activeSelf());
+    EXPECT_FALSE(zoneB->gameObject()->activeSelf());
+    Step();
+    ExpectArrowAt(zoneA);
+
+    StopAt({200, 0, 0});
+    ASSERT_TRUE(StepUntil([&] { return zoneA->locationReached; }, 1.0f));
+    EXPECT_FALSE(arrow->gameObject()->activeSelf());
+    ASSERT_TRUE(StepUntil([&] { return far->timerIsRunning; }, 10.0f));
+    EXPECT_TRUE(car->HasControl());
+    EXPECT_TRUE(zoneB->gameObject()->activeSelf());
+    EXPECT_EQ(GlobalData::Coins(), 1000) << "a passenger dropped while others ride pays nothing";
+    Step();
+    ExpectArrowAt(zoneB);
+
+    StopAt({-200, 0, 0});
+    ASSERT_TRUE(StepUntil([&] { return log.Contains("Level Complete"); }, 10.0f));
+    EXPECT_FALSE(taxi->taxiOccupied);
+    EXPECT_FALSE(car->HasControl());
+    EXPECT_EQ(GlobalData::Coins(), 1350);
+    EXPECT_TRUE(manager->levelEnded());
 }
 
 }  // namespace
