@@ -26,7 +26,7 @@ enum class ColliderKind { Box, Sphere, Capsule, Mesh, None };
 // Disabling a collider (or its object) takes it out of the world; touching pairs it was part
 // of get their exit callbacks.
 class Collider : public Behaviour {
-  public:
+public:
     ~Collider() override;
 
     ColliderKind kind() const { return shapeKind; }
@@ -45,7 +45,7 @@ class Collider : public Behaviour {
     // The subsystem's state (its .cpp files only).
     detail::ColliderState& state() const { return *shape; }
 
-  protected:
+protected:
     explicit Collider(ColliderKind kind);
     // Subclasses call this when a shape parameter changes: the shape is rebuilt before the
     // next physics step or query.
@@ -54,7 +54,7 @@ class Collider : public Behaviour {
     void OnComponentEnable() override;
     void OnComponentDisable() override;
 
-  private:
+private:
     ColliderKind shapeKind;
     bool trigger = false;
     std::unique_ptr<detail::ColliderState> shape;
@@ -62,7 +62,7 @@ class Collider : public Behaviour {
 
 // A box of `size` around `center` (object local space; the object's scale applies).
 class BoxCollider final : public Collider {
-  public:
+public:
     BoxCollider() : Collider(ColliderKind::Box) {}
     Vector3 center() const { return boxCenter; }
     void SetCenter(const Vector3& value);
@@ -70,21 +70,21 @@ class BoxCollider final : public Collider {
     // Negative components count as their size.
     void SetSize(const Vector3& value);
 
-  private:
+private:
     Vector3 boxCenter;
     Vector3 boxSize = Vector3::one();
 };
 
 // A sphere; the largest component of the object's scale scales the radius.
 class SphereCollider final : public Collider {
-  public:
+public:
     SphereCollider() : Collider(ColliderKind::Sphere) {}
     Vector3 center() const { return sphereCenter; }
     void SetCenter(const Vector3& value);
     float radius() const { return sphereRadius; }
     void SetRadius(float value);
 
-  private:
+private:
     Vector3 sphereCenter;
     float sphereRadius = 0.5f;
 };
@@ -92,7 +92,7 @@ class SphereCollider final : public Collider {
 // A capsule along a local axis (0 x, 1 y, 2 z); `height` is end to end, caps included, and is
 // never less than twice the radius.
 class CapsuleCollider final : public Collider {
-  public:
+public:
     CapsuleCollider() : Collider(ColliderKind::Capsule) {}
     Vector3 center() const { return capsuleCenter; }
     void SetCenter(const Vector3& value);
@@ -104,7 +104,7 @@ class CapsuleCollider final : public Collider {
     // Values other than 0, 1, 2 are refused with a log line.
     void SetDirection(int value);
 
-  private:
+private:
     Vector3 capsuleCenter;
     float capsuleRadius = 0.5f;
     float capsuleHeight = 2.0f;
@@ -115,7 +115,7 @@ class CapsuleCollider final : public Collider {
 // other fixed scenery. Meant for static colliders and kinematic bodies; a dynamic body with a
 // mesh collider collides only with convex shapes.
 class MeshCollider final : public Collider {
-  public:
+public:
     MeshCollider() : Collider(ColliderKind::Mesh) {}
     // Three indices per triangle. Bad input (an index out of range, a count not a multiple of
     // 3) is refused with a log line naming the object, and the collider keeps its old mesh.
@@ -125,7 +125,7 @@ class MeshCollider final : public Collider {
     const std::vector<Vector3>& vertices() const { return meshVertices; }
     const std::vector<int>& indices() const { return meshIndices; }
 
-  private:
+private:
     std::vector<Vector3> meshVertices;
     std::vector<int> meshIndices;
 };

@@ -26,10 +26,10 @@ namespace detail {
 // Which contact callbacks the behaviours of one object override. Recomputed only when the
 // object's component list has changed, so a step pays nearly nothing for silent objects.
 class ListenerCache {
-  public:
+public:
     std::uint32_t Mask(const GameObject& go);
 
-  private:
+private:
     const GameObject* object = nullptr;
     std::size_t count = 0;
     const Component* last = nullptr;
@@ -58,7 +58,7 @@ struct ContactEvent {
 
 // The pairs that touched in the last step and the messages waiting for delivery.
 class ContactTracker {
-  public:
+public:
     // Reads the dispatcher's contact manifolds after a step.
     void Scan(btDispatcher& dispatcher);
     // Ends every pair that involves `object` (a collider or body leaving the world), or only
@@ -70,7 +70,7 @@ class ContactTracker {
     void Deliver();
     void Clear();
 
-  private:
+private:
     using Key = std::pair<const btCollisionObject*, const btCollisionObject*>;
     struct KeyHash {
         std::size_t operator()(const Key& k) const noexcept;

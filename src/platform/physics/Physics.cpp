@@ -22,7 +22,7 @@ constexpr float kLongestRay = 10000.0f;
 
 // Steps the world of every loaded scene that has one.
 class PhysicsSystem final : public EngineSystem {
-  public:
+public:
     void FixedStep(Scene& scene, float dt) override {
         if (auto* world = scene.FindExtension<detail::PhysicsWorld>()) world->Step(dt);
     }
@@ -36,7 +36,7 @@ PhysicsSystem& TheSystem() {
 // The nearest hit that our rules let through: no triggers, only layers in the mask, nothing
 // under `ignoreRoot`, nothing that contains the ray's start (and then none of that body).
 class RayFilter final : public btCollisionWorld::RayResultCallback {
-  public:
+public:
     RayFilter(const btVector3& from, int layerMask, const Transform* ignoreRoot)
         : from(from), layers(static_cast<unsigned>(layerMask)), ignoreRoot(ignoreRoot) {}
 
@@ -68,7 +68,7 @@ class RayFilter final : public btCollisionWorld::RayResultCallback {
     Collider* collider = nullptr;
     btVector3 normal{0, 1, 0};
 
-  private:
+private:
     bool Skips(const Collider& c) const {
         if (c.isTrigger()) return true;
         const int layer = c.gameObject()->layer();

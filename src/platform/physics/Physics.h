@@ -23,7 +23,7 @@ struct RaycastHit {
 };
 
 class Physics {
-  public:
+public:
     // Layer 2 is "Ignore Raycast": the default mask leaves it out.
     static constexpr int IgnoreRaycastLayer = 1 << 2;
     static constexpr int DefaultRaycastLayers = ~IgnoreRaycastLayer;

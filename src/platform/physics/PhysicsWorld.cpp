@@ -170,10 +170,13 @@ void PhysicsWorld::Prepare() {
     SyncBodies(false);
 }
 
+// Bullet boxes its objects as a step starts, so awake bodies' boxes lag their poses after it.
 void PhysicsWorld::PrepareQuery() {
     Prepare();
     if (!aabbsStale) return;
-    world.updateAabbs();
+    for (BodyWatch& w : bodyWatches) {
+        if (w.dynamic && w.body->body.isActive()) world.updateSingleAabb(&w.body->body);
+    }
     aabbsStale = false;
 }
 

@@ -92,7 +92,7 @@ struct BodyState {
 
 // Every live, enabled rigid body and collider of one scene, in one Bullet world.
 class PhysicsWorld {
-  public:
+public:
     PhysicsWorld();
     ~PhysicsWorld();
     PhysicsWorld(const PhysicsWorld&) = delete;
@@ -124,7 +124,7 @@ class PhysicsWorld {
     void AddAction(btActionInterface* action);
     void RemoveAction(btActionInterface* action);
 
-  private:
+private:
     // What the per-step sync reads, packed so that a step touches little memory per object:
     // colliders with their own object (pose and parent) and colliders on a body's child
     // objects (parent only); every body in the world.

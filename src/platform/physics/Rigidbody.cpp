@@ -102,7 +102,8 @@ void ApplyMassProps(BodyState& b) {
 }
 
 void ApplyGravity(BodyState& b, const Vector3& gravity) {
-    b.body.setFlags(b.useGravity ? 0 : BT_DISABLE_WORLD_GRAVITY);
+    const int others = b.body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY;
+    b.body.setFlags(b.useGravity ? others : others | BT_DISABLE_WORLD_GRAVITY);
     b.body.setGravity(b.useGravity ? bullet::ToBt(gravity) : btVector3(0, 0, 0));
 }
 

@@ -28,7 +28,7 @@ enum class ForceMode {
 // (a kinematic body takes its transform's pose every step); after the step a dynamic body
 // that moved writes its pose back to its transform.
 class Rigidbody final : public Component {
-  public:
+public:
     Rigidbody();
     ~Rigidbody() override;
 
@@ -94,11 +94,11 @@ class Rigidbody final : public Component {
     // The subsystem's state (its .cpp files only).
     detail::BodyState& state() const { return *body; }
 
-  protected:
+protected:
     void OnComponentEnable() override;
     void OnComponentDisable() override;
 
-  private:
+private:
     std::unique_ptr<detail::BodyState> body;
 };
 

@@ -172,7 +172,7 @@ TEST_F(ContactsTest, ReactivatedObjectEntersAgain) {
 
 // On entering, replaces the visitor with a new ball of its own making.
 class Replacer : public Behaviour {
-  public:
+public:
     void OnTriggerEnter(Collider& other) override {
         entered.push_back(other.name());
         if (other.name() != "Visitor") return;

@@ -15,7 +15,7 @@
 
 // One line per message, "TriggerEnter Ball"; collisions are also kept whole.
 class ContactLog : public engine::Behaviour {
-  public:
+public:
     void OnTriggerEnter(engine::Collider& other) override { Note("TriggerEnter", other); }
     void OnTriggerStay(engine::Collider& other) override { Note("TriggerStay", other); }
     void OnTriggerExit(engine::Collider& other) override { Note("TriggerExit", other); }
@@ -40,7 +40,7 @@ class ContactLog : public engine::Behaviour {
     std::vector<std::string> kinds;  // the phase of each kept collision
     std::vector<bool> otherRootIsPlayer;
 
-  private:
+private:
     void Note(const char* what, engine::Collider& other) {
         lines.push_back(std::string(what) + " " + other.name());
         otherRootIsPlayer.push_back(other.transform()->root()->CompareTag("Player"));
@@ -53,7 +53,7 @@ class ContactLog : public engine::Behaviour {
 };
 
 class PhysicsFixture : public SceneFixture {
-  protected:
+protected:
     enum class Body { None, Dynamic, Kinematic };
 
     // A 100 m square static ground whose top face is at y = 0.

@@ -44,7 +44,7 @@ TEST_F(PhysicsTest, RayFindsTheNearestSolidColliderItsMaskAllows) {
 
 // A car whose front sensor sits inside its body box, with a bumper ahead of the sensor.
 class CarSensorTest : public PhysicsFixture {
-  protected:
+protected:
     void SetUp() override {
         car = MakeBox("Car", {0, 1, 0}, {2, 1, 4}, Body::Kinematic);
         car->SetTag("Player");

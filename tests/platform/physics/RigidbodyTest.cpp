@@ -152,6 +152,19 @@ TEST_F(RigidbodyTest, RestingBodyFallsAsleepAndForcesWakeIt) {
     EXPECT_GT(box->transform()->position().y, 0.9f);
 }
 
+TEST_F(RigidbodyTest, ASleptBodyHangsUntilWoken) {
+    auto ball = MakeBall("Ball", {0, 5, 0}, 0.5f);
+    FixedSteps(5);
+    BodyOf(ball)->Sleep();
+    const float y = ball->transform()->position().y;
+    FixedSteps(20);
+    EXPECT_TRUE(BodyOf(ball)->IsSleeping());
+    EXPECT_FLOAT_EQ(ball->transform()->position().y, y);
+    BodyOf(ball)->WakeUp();
+    FixedSteps(20);
+    EXPECT_LT(ball->transform()->position().y, y - 0.5f);
+}
+
 TEST_F(RigidbodyTest, MovePositionSweepsAKinematicBodyAndPushes) {
     MakeGround();
     auto pusher = MakeBox("Pusher", {-3, 0.5f, 0}, {1, 1, 4}, Body::Kinematic);
