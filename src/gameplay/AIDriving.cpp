@@ -62,13 +62,16 @@ void AIDriving::ReadSensors() {
     // The car's own colliders never count as an obstacle.
     const Transform* self = transform();
     const int layers = Physics::DefaultRaycastLayers;
-    if (right && Physics::Raycast(right->position(), right->forward(), hit, kSideSensorLength, layers, self)) {
+    if (right && Physics::Raycast(right->position(), right->forward(), hit, kSideSensorLength,
+                                  layers, self)) {
         directional = -kMaxSteer / (hit.distance * 0.5f);
     }
-    if (left && Physics::Raycast(left->position(), left->forward(), hit, kSideSensorLength, layers, self)) {
+    if (left &&
+        Physics::Raycast(left->position(), left->forward(), hit, kSideSensorLength, layers, self)) {
         directional = kMaxSteer / (hit.distance * 0.5f);
     }
-    if (front && Physics::Raycast(front->position(), front->forward(), hit, kFrontSensorLength, layers, self)) {
+    if (front && Physics::Raycast(front->position(), front->forward(), hit, kFrontSensorLength,
+                                  layers, self)) {
         throttlecontrol = kReverseThrottle;
         directional = -directional;
     }
@@ -95,7 +98,9 @@ void AIDriving::PlaceWheel(WheelCollider* wheel, GameObject* visual) {
 }
 
 void AIDriving::FixedUpdate() {
-    if (rb) rb->AddForce(transform()->up() * (kDownforcePerSpeed * rb->velocity().magnitude()), ForceMode::Force);
+    if (rb)
+        rb->AddForce(transform()->up() * (kDownforcePerSpeed * rb->velocity().magnitude()),
+                     ForceMode::Force);
     FlashLights();
 }
 

@@ -14,7 +14,7 @@ struct Collision;
 class PlayerController;
 
 class AIDriving : public engine::Behaviour {
-public:
+  public:
     AIDriving();
     ~AIDriving() override;
 
@@ -48,10 +48,10 @@ public:
     float lighttime = 0.0f;
     float range = 0.0f;
 
-private:
+  private:
     engine::Ref<engine::Transform> Player;
 
-public:
+  public:
     // Sets the centre of mass and finds the taxi.
     void Start() override;
     // Steering and drive.
@@ -61,7 +61,7 @@ public:
     // Counts a ram of the taxi; the third wrecks it and fails the level.
     void OnCollisionEnter(engine::Collision& collision) override;
 
-private:
+  private:
     void SteerAtTarget();
     void ReadSensors();
     void DriveWheels();

@@ -27,9 +27,11 @@ void DropLocation::Start() {
         playerCarController = manager->currentPlayer->GetComponent<VehicleController>();
         playerController = manager->currentPlayer->GetComponent<PlayerController>();
     }
-    if (manager && manager->currentQuest) currentLevel = manager->currentQuest->GetComponent<Level>();
+    if (manager && manager->currentQuest)
+        currentLevel = manager->currentQuest->GetComponent<Level>();
     if (transform()->childCount() < 2) {
-        scene_fields::Report(*this, "DropLocation", "needs its walk point as child 0 and its marker as child 1");
+        scene_fields::Report(*this, "DropLocation",
+                             "needs its walk point as child 0 and its marker as child 1");
         return;
     }
     dropWalkPos = transform()->GetChild(0);

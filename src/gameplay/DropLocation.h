@@ -14,7 +14,7 @@ class PassengerController;
 class PlayerController;
 
 class DropLocation : public engine::Behaviour {
-public:
+  public:
     DropLocation();
     ~DropLocation() override;
 
@@ -35,7 +35,7 @@ public:
     // The arrival test, for as long as a collider stays in the zone.
     void OnTriggerStay(engine::Collider& other) override;
 
-private:
+  private:
     bool TaxiStoppedHere(engine::Collider& other) const;
     void Arrive();
 };

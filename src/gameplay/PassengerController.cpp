@@ -40,7 +40,8 @@ void PassengerController::Start() {
         playerCarController = manager->currentPlayer->GetComponent<VehicleController>();
         playerController = manager->currentPlayer->GetComponent<PlayerController>();
     }
-    if (manager && manager->currentQuest) currentLevel = manager->currentQuest->GetComponent<Level>();
+    if (manager && manager->currentQuest)
+        currentLevel = manager->currentQuest->GetComponent<Level>();
     gameplayUiManager = FindObjectOfType<Gameplay_Ui_Manager>();
 }
 
@@ -63,13 +64,14 @@ void PassengerController::SetTaxiNear(bool near) {
 
 void PassengerController::CheckPlayerDistance() {
     if (!playerController) return;
-    playerDistance = Vector3::Distance(transform()->position(), playerController->transform()->position());
+    playerDistance =
+        Vector3::Distance(transform()->position(), playerController->transform()->position());
     if (!(playerDistance < range) || playerController->taxiOccupied) {
         SetTaxiNear(false);
         return;
     }
     SetTaxiNear(true);
-    Transform* look = playerController->lookarround.Get();
+    Transform* look = playerController->lookarround ? playerController->lookarround.Get() : nullptr;
     if (look && Body()) Body()->LookAt(*look);
     if (look && multipassengerCheck) {
         for (const Ref<GameObject>& officer : police_Character) {
@@ -95,7 +97,8 @@ void PassengerController::PickUp() {
     if (multipassengerCheck) {
         for (const Ref<GameObject>& officer : police_Character) {
             if (!officer) continue;
-            if (Ref<PoliceMovement> police = officer->GetComponent<PoliceMovement>()) police->playerStopCheck = true;
+            if (Ref<PoliceMovement> police = officer->GetComponent<PoliceMovement>())
+                police->playerStopCheck = true;
         }
     }
     PickAnyLocation();
@@ -108,7 +111,9 @@ void PassengerController::PickAnyLocation() {
     p_DropLocation = RefAt(currentLevel->dropLocations, manager->pick);
     if (!p_DropLocation) {
         // A level with fewer zones than passengers: this passenger rides with no zone to go to.
-        scene_fields::Report(*this, "PassengerController", "the level has no drop-off zone at index " + std::to_string(manager->pick));
+        scene_fields::Report(
+            *this, "PassengerController",
+            "the level has no drop-off zone at index " + std::to_string(manager->pick));
         return;
     }
     p_DropLocation->locationPicked = true;
@@ -123,7 +128,8 @@ void PassengerController::StartTimer() {
     baseTimer = length;
     timerFillDuration = length;
     if (gameplayUiManager) {
-        if (gameplayUiManager->timer_img) gameplayUiManager->timer_img->gameObject()->SetActive(true);
+        if (gameplayUiManager->timer_img)
+            gameplayUiManager->timer_img->gameObject()->SetActive(true);
         timerFiller = gameplayUiManager->timerFiller_img;
     }
     lerp = 0.0f;
@@ -132,7 +138,8 @@ void PassengerController::StartTimer() {
 
 void PassengerController::StopTimer() {
     timerIsRunning = false;
-    if (gameplayUiManager && gameplayUiManager->timer_img) gameplayUiManager->timer_img->gameObject()->SetActive(false);
+    if (gameplayUiManager && gameplayUiManager->timer_img)
+        gameplayUiManager->timer_img->gameObject()->SetActive(false);
     baseTimer = 0.0f;
 }
 

@@ -20,7 +20,7 @@ class Level;
 class PlayerController;
 
 class PassengerController : public engine::Behaviour {
-public:
+  public:
     PassengerController();
     ~PassengerController() override;
 
@@ -64,7 +64,7 @@ public:
     // Stops and hides the countdown.
     void StopTimer();
 
-private:
+  private:
     void CheckPlayerDistance();
     void SetTaxiNear(bool near);
     void PickUp();

@@ -34,7 +34,8 @@ void PassengerController::PassengerExit() {
     if (Body()) Body()->SetParent(nullptr, true);
     CheckLocationSide();
     StopTimer();
-    if (p_DropLocation && p_DropLocation->zoneParticle) p_DropLocation->zoneParticle->SetActive(false);
+    if (p_DropLocation && p_DropLocation->zoneParticle)
+        p_DropLocation->zoneParticle->SetActive(false);
     if (passengerAnim) passengerAnim->SetTrigger("EndRide");
     if (multipassengerCheck) SendEscortsOut();
     if (ExitPassenger_Cor.IsRunning()) StopCoroutine(ExitPassenger_Cor);
@@ -69,14 +70,17 @@ void PassengerController::CheckLocationSide() {
     if (!multipassengerCheck) return;
     for (const Ref<GameObject>& officer : police_Character) {
         if (!officer) continue;
-        if (Ref<PoliceMovement> police = officer->GetComponent<PoliceMovement>()) police->index = p_ExitPointIndex;
+        if (Ref<PoliceMovement> police = officer->GetComponent<PoliceMovement>())
+            police->index = p_ExitPointIndex;
     }
 }
 
 Coroutine PassengerController::ExitPassengerCor() {
     Transform* body = Body();
     if (!body || !playerController || !p_DropLocation || !p_DropLocation->dropWalkPos) {
-        scene_fields::Report(*this, "PassengerController", "cannot leave the taxi without passengerAnim, a taxi and a drop-off zone");
+        scene_fields::Report(
+            *this, "PassengerController",
+            "cannot leave the taxi without passengerAnim, a taxi and a drop-off zone");
         co_return;
     }
     co_await WaitForSeconds(0.3f);
@@ -101,12 +105,15 @@ bool PassengerController::WalkStep(float& exitClock) {
     Transform* body = Body();
     Transform* walkTo = p_DropLocation->dropWalkPos.Get();
     const float dt = Time::deltaTime();
-    body->SetLocalPosition(Vector3::MoveTowards(body->localPosition(), Vector3::zero(), p_ExitMoveSpeed * dt));
+    body->SetLocalPosition(
+        Vector3::MoveTowards(body->localPosition(), Vector3::zero(), p_ExitMoveSpeed * dt));
     body->LookAt(*walkTo);
     if (Transform* camera = playerController->taxiCamera.Get()) {
         const float t = Mathf::Clamp01(playerController->camMoveSpeed * dt);
-        if (Ref<Transform> view = RefAt(playerController->camPoints, playerController->camMoveIndex)) {
-            camera->SetLocalPosition(Vector3::Lerp(camera->localPosition(), view->localPosition(), t));
+        if (Ref<Transform> view =
+                RefAt(playerController->camPoints, playerController->camMoveIndex)) {
+            camera->SetLocalPosition(
+                Vector3::Lerp(camera->localPosition(), view->localPosition(), t));
         }
         if (Transform* head = LastChild(body)) camera->LookAt(*head);
     }
@@ -126,8 +133,8 @@ void PassengerController::CameraReturnStep(float& exitClock) {
     if (Transform* camera = playerController->taxiCamera.Get()) {
         const float t = Mathf::Clamp01(playerController->camMoveSpeed * dt);
         camera->SetLocalPosition(Vector3::Lerp(camera->localPosition(), Vector3::zero(), t));
-        camera->SetLocalRotation(
-            Quaternion::Slerp(camera->localRotation(), Quaternion::identity(), playerController->camMoveSpeed * dt));
+        camera->SetLocalRotation(Quaternion::Slerp(camera->localRotation(), Quaternion::identity(),
+                                                   playerController->camMoveSpeed * dt));
     }
     Log::Write("Camera moving back");
     exitClock += dt;

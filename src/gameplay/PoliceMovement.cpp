@@ -16,13 +16,13 @@ void PoliceMovement::Start() { players = FindObjectOfType<PlayerController>(); }
 
 void PoliceMovement::Update() {
     if (!playerStopCheck || !players) return;
-    if (enter == 1) BoardingStep();
-    else if (enter == 2) ExitStep();
+    if (enter == 1)
+        BoardingStep();
+    else if (enter == 2)
+        ExitStep();
 }
 
-Transform* PoliceMovement::Door() const {
-    return RefAt(players->p_EnterPoints, index).Get();
-}
+Transform* PoliceMovement::Door() const { return RefAt(players->p_EnterPoints, index).Get(); }
 
 void PoliceMovement::BoardingStep() {
     if (c == 1) checksides();
@@ -30,7 +30,8 @@ void PoliceMovement::BoardingStep() {
     Transform* doorPoint = Door();
     if (!doorPoint) return;
     const Vector3 door = doorPoint->position();
-    transform()->SetPosition(Vector3::MoveTowards(transform()->position(), door, moveSpeed * Time::deltaTime()));
+    transform()->SetPosition(
+        Vector3::MoveTowards(transform()->position(), door, moveSpeed * Time::deltaTime()));
     Log::Write("working");
     if (transform()->position() == door) {
         gameObject()->SetActive(false);
@@ -49,16 +50,18 @@ void PoliceMovement::ExitStep() {
         return;
     }
     if (!dropwalk) return;
-    transform()->SetPosition(
-        Vector3::MoveTowards(transform()->position(), dropwalk->position(), moveSpeed * Time::deltaTime()));
+    transform()->SetPosition(Vector3::MoveTowards(transform()->position(), dropwalk->position(),
+                                                  moveSpeed * Time::deltaTime()));
     if (anims) anims->SetTrigger("Run");
     transform()->LookAt(*dropwalk);
 }
 
 void PoliceMovement::checksides() {
     const float x = transform()->InverseTransformPoint(players->transform()->position()).x;
-    if (x < 0.0f) index = 1;
-    else if (x > 0.0f) index = 0;
+    if (x < 0.0f)
+        index = 1;
+    else if (x > 0.0f)
+        index = 0;
 }
 
 Coroutine PoliceMovement::wait_off() {

@@ -12,7 +12,7 @@ class Animator;
 class PlayerController;
 
 class PoliceMovement : public engine::Behaviour {
-public:
+  public:
     PoliceMovement();
     ~PoliceMovement() override;
 
@@ -20,10 +20,10 @@ public:
     // Movement is on; set by the passenger, cleared when the officer reaches the door.
     bool playerStopCheck = false;
 
-private:
+  private:
     engine::Ref<PlayerController> players;
 
-public:
+  public:
     float moveSpeed = 0.0f;
     // The taxi door used: 0 left, 1 right.
     int index = 0;
@@ -34,6 +34,10 @@ public:
     int enter = 1;
     int a = 1;
     int b = 1;
+    // While 1, the door is chosen again on every frame of the boarding walk, from the side on
+    // which the officer sees the taxi. An officer that faces the taxi (a passenger whose range
+    // reaches the taxi turns its escorts so) sees it straight ahead and zigzags between the two
+    // doors towards the car's centre without reaching either; such officers want 0 here.
     int c = 1;
 
     // Takes the first taxi in the scene.
@@ -41,7 +45,7 @@ public:
     // One step of the walk in or out while movement is on.
     void Update() override;
 
-private:
+  private:
     void BoardingStep();
     void ExitStep();
     void checksides();

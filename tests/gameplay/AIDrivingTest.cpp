@@ -19,7 +19,7 @@ namespace {
 
 // Counts the fixed steps, to line checks up with the physics-step callbacks.
 class StepCounter : public Behaviour {
-public:
+  public:
     int steps = 0;
     void FixedUpdate() override { ++steps; }
 };
@@ -34,12 +34,12 @@ Transform* Child(const char* name, Transform* parent, const Vector3& local, floa
 }  // namespace
 
 class AIDrivingTest : public RiderFixture {
-protected:
+  protected:
     void BuildChase(bool trophy = true) {
-        RiderLevel spec;
-        spec.trophy = trophy;
-        spec.zones.push_back({{0.0f, 0.0f, 300.0f}});
-        BuildScene(spec);
+        RiderLevel layout;
+        layout.trophy = trophy;
+        layout.zones.push_back({{0.0f, 0.0f, 300.0f}});
+        BuildScene(layout);
     }
 
     // A pursuit car floating (no gravity) at `at`, facing +z, with its sensors and lights.
@@ -92,7 +92,8 @@ protected:
     Ref<GameObject> AimAt(AIDriving& ai, float degrees) {
         Ref<GameObject> marker = MakeObject("Marker");
         const float rad = degrees * Mathf::Deg2Rad;
-        marker->transform()->SetPosition(ai.transform()->position() + Vector3{std::sin(rad), 0.0f, std::cos(rad)} * 20.0f);
+        marker->transform()->SetPosition(ai.transform()->position() +
+                                         Vector3{std::sin(rad), 0.0f, std::cos(rad)} * 20.0f);
         ai.target = marker->transform();
         return marker;
     }
@@ -121,7 +122,8 @@ TEST_F(AIDrivingTest, SteersAtTheTargetWithinThirtyFiveDegrees) {
     const struct {
         float heading;
         float steer;
-    } cases[] = {{20.0f, 20.0f}, {-20.0f, -20.0f}, {90.0f, 35.0f}, {179.0f, 35.0f}, {180.0f, 35.0f}, {181.0f, -35.0f}, {0.0f, 0.0f}};
+    } cases[] = {{20.0f, 20.0f},  {-20.0f, -20.0f}, {90.0f, 35.0f}, {179.0f, 35.0f},
+                 {180.0f, 35.0f}, {181.0f, -35.0f}, {0.0f, 0.0f}};
     for (const auto& c : cases) {
         AimAt(*ai, c.heading);
         Step();
@@ -272,4 +274,20 @@ TEST_F(AIDrivingTest, RamsByAnyPursuitCarAddUpAndTheThirdWrecksTheTaxi) {
     second->OnCollisionEnter(taxiHit);
     EXPECT_EQ(taxi().hitCounter, 3);
     EXPECT_EQ(log.Count("Level Failed Car Destroyed"), 1);
+}
+
+TEST_F(AIDrivingTest, ChasesTheTaxiOnItsWheels) {
+    BuildChase();
+    // The taxi stands ahead on the right: the chase has to turn.
+    Ref<AIDriving> ai = MakePursuit("Pursuit", {-30.0f, 1.0f, -30.0f}, true);
+    ai->rb->SetUseGravity(true);
+    ai->throttle = 1500.0f;
+    const auto gap = [&] {
+        return Vector3::Distance(ai->transform()->position(), carRoot().position());
+    };
+    StepSeconds(1.0f);
+    const float start = gap();
+    ASSERT_TRUE(StepUntil([&] { return gap() < 15.0f; }, 20.0f))
+        << "from " << start << " to " << gap();
+    EXPECT_GT(Vector3::Dot(ai->transform()->up(), Vector3::up()), 0.9f);  // still on its wheels
 }

@@ -12,15 +12,15 @@
 using namespace engine;
 
 class DropLocationTest : public RiderFixture {
-protected:
+  protected:
     Collider& carCollider() { return *carRoot().GetComponent<BoxCollider>(); }
 
     // A passenger picked up far from the zone, its ride under way and its zone shown.
     void StartRide() {
-        RiderLevel spec;
-        spec.passengers.push_back({{30.0f, 0.0f, 0.0f}, 200, 15.0f, 4.0f, 0});
-        spec.zones.push_back({{0.0f, 0.0f, 60.0f}});
-        BuildScene(spec);
+        RiderLevel layout;
+        layout.passengers.push_back({{30.0f, 0.0f, 0.0f}, 200, 15.0f, 4.0f, 0});
+        layout.zones.push_back({{0.0f, 0.0f, 60.0f}});
+        BuildScene(layout);
         Step(2);
         HoldCarSpeed(0.0f);
         passenger(0).OnTriggerStay(carCollider());
@@ -76,12 +76,12 @@ TEST_F(DropLocationTest, OnlyTheTaxisRootCounts) {
 }
 
 TEST_F(DropLocationTest, ControlStaysOffUntilTheExitGivesItBack) {
-    RiderLevel spec;
-    spec.passengers.push_back({{3.0f, 0.0f, 0.0f}, 200, 15.0f, 4.0f, 0});
-    spec.passengers.push_back({{-3.0f, 0.0f, 40.0f}, 200, 15.0f, 4.0f, 0});
-    spec.zones.push_back({{60.0f, 0.0f, 0.0f}});
-    spec.zones.push_back({{-60.0f, 0.0f, 0.0f}});
-    BuildScene(spec);
+    RiderLevel layout;
+    layout.passengers.push_back({{3.0f, 0.0f, 0.0f}, 200, 15.0f, 4.0f, 0});
+    layout.passengers.push_back({{-3.0f, 0.0f, 40.0f}, 200, 15.0f, 4.0f, 0});
+    layout.zones.push_back({{60.0f, 0.0f, 0.0f}});
+    layout.zones.push_back({{-60.0f, 0.0f, 0.0f}});
+    BuildScene(layout);
     ASSERT_TRUE(StepUntil([&] { return taxi().passengersInTaxi == 1; }, 15.0f));
     PlaceCar({0.0f, 0.8f, 40.0f});
     ASSERT_TRUE(StepUntil([&] { return passenger(0).timerIsRunning; }, 15.0f));
@@ -95,11 +95,11 @@ TEST_F(DropLocationTest, ControlStaysOffUntilTheExitGivesItBack) {
 }
 
 TEST_F(DropLocationTest, InATrophyLevelAnyZoneCompletesTheLevel) {
-    RiderLevel spec;
-    spec.trophy = true;
-    spec.zones.push_back({{0.0f, 0.0f, 60.0f}});
-    spec.zones.push_back({{40.0f, 0.0f, 0.0f}});
-    BuildScene(spec);
+    RiderLevel layout;
+    layout.trophy = true;
+    layout.zones.push_back({{0.0f, 0.0f, 60.0f}});
+    layout.zones.push_back({{40.0f, 0.0f, 0.0f}});
+    BuildScene(layout);
     Step(2);
     ASSERT_TRUE(taxi().taxiOccupied);
     EXPECT_TRUE(zone(1).gameObject()->activeSelf());

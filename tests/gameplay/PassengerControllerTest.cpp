@@ -31,7 +31,7 @@ RiderLevel FarRide(int fare = 200, float exitSpeed = 4.0f) {
 }  // namespace
 
 class PassengerControllerTest : public RiderFixture {
-protected:
+  protected:
     Collider& carCollider() { return *carRoot().GetComponent<BoxCollider>(); }
     Transform& body(int i) { return *passenger(i).passengerAnim->transform(); }
     bool Trigger(int i, const char* name) { return passenger(i).passengerAnim->GetBool(name); }
@@ -95,12 +95,21 @@ TEST_F(PassengerControllerTest, OnlyTheTaxisRootCountsForThePickUp) {
 }
 
 TEST_F(PassengerControllerTest, ReactsToAFreeTaxiWithinRange) {
-    RiderLevel spec = FarRide();
-    spec.passengers[0].position = {10.0f, 0.0f, 0.0f};
-    BuildScene(spec);
+    RiderLevel layout = FarRide();
+    layout.passengers[0].position = {10.0f, 0.0f, 0.0f};
+    layout.passengers[0].officers = 1;
+    BuildScene(layout);
     Step(3);
     EXPECT_TRUE(Trigger(0, "TaxiNear"));
-    EXPECT_NEAR(passenger(0).playerDistance, Vector3::Distance(passenger(0).transform()->position(), carRoot().position()),
+    // The escort mirrors the passenger.
+    GameObject& officer = *passenger(0).police_Character[0];
+    Animator& officerAnim = *officer.GetComponent<Animator>();
+    EXPECT_TRUE(officerAnim.GetBool("TaxiNear"));
+    const Vector3 officerToTaxi =
+        (taxi().lookarround->position() - officer.transform()->position()).normalized();
+    EXPECT_GT(Vector3::Dot(officer.transform()->forward(), officerToTaxi), 0.999f);
+    EXPECT_NEAR(passenger(0).playerDistance,
+                Vector3::Distance(passenger(0).transform()->position(), carRoot().position()),
                 1e-3f);
     EXPECT_TRUE(log.Contains("Player is in Range"));
     const Vector3 toTaxi = (taxi().lookarround->position() - body(0).position()).normalized();
@@ -109,6 +118,7 @@ TEST_F(PassengerControllerTest, ReactsToAFreeTaxiWithinRange) {
     passenger(0).range = 5.0f;
     Step();
     EXPECT_FALSE(Trigger(0, "TaxiNear"));
+    EXPECT_FALSE(officerAnim.GetBool("TaxiNear"));
 
     // A taxi on a ride is ignored, and cannot pick anyone up.
     passenger(0).range = 15.0f;
@@ -149,7 +159,8 @@ TEST_F(PassengerControllerTest, CountdownShowsWholeSecondsAndEmptiesItsFill) {
     }
 }
 
-class PassengerTimeoutTest : public PassengerControllerTest, public ::testing::WithParamInterface<int> {};
+class PassengerTimeoutTest : public PassengerControllerTest,
+                             public ::testing::WithParamInterface<int> {};
 
 TEST_P(PassengerTimeoutTest, RunningOutCreditsHalfTheFareAndFailsTheLevel) {
     const int fare = GetParam();
@@ -176,12 +187,12 @@ TEST_P(PassengerTimeoutTest, RunningOutCreditsHalfTheFareAndFailsTheLevel) {
 INSTANTIATE_TEST_SUITE_P(Fares, PassengerTimeoutTest, ::testing::Values(200, 201, 7));
 
 TEST_F(PassengerControllerTest, TwoPassengersRideInTurnAndOnlyTheLastPays) {
-    RiderLevel spec;
-    spec.passengers.push_back({{3.0f, 0.0f, 0.0f}, 300, 15.0f, 4.0f, 0});    // beside the start
-    spec.passengers.push_back({{-3.0f, 0.0f, 40.0f}, 250, 15.0f, 4.0f, 0});  // further on
-    spec.zones.push_back({{60.0f, 0.0f, 0.0f}});
-    spec.zones.push_back({{-60.0f, 0.0f, 0.0f}});
-    BuildScene(spec);
+    RiderLevel layout;
+    layout.passengers.push_back({{3.0f, 0.0f, 0.0f}, 300, 15.0f, 4.0f, 0});    // beside the start
+    layout.passengers.push_back({{-3.0f, 0.0f, 40.0f}, 250, 15.0f, 4.0f, 0});  // further on
+    layout.zones.push_back({{60.0f, 0.0f, 0.0f}});
+    layout.zones.push_back({{-60.0f, 0.0f, 0.0f}});
+    BuildScene(layout);
     const int coins = GlobalData::Coins();
 
     // The first stands beside the taxi's start: the taxi only has to settle.
@@ -221,13 +232,14 @@ TEST_F(PassengerControllerTest, TwoPassengersRideInTurnAndOnlyTheLastPays) {
 
 // A fast walker reaches the walk point; a slow one is stopped where it stands after 3 s of
 // walking. Either way the camera returns until 5 s after "Run", which comes 1 s after the exit.
-class PassengerWalkTest : public PassengerControllerTest, public ::testing::WithParamInterface<float> {};
+class PassengerWalkTest : public PassengerControllerTest,
+                          public ::testing::WithParamInterface<float> {};
 
 TEST_P(PassengerWalkTest, WalkIsCutOffAfterThreeSecondsAndTheLevelEndsFiveSecondsAfterTheRun) {
     const float speed = GetParam();
-    RiderLevel spec = FarRide(200, speed);
-    spec.zones[0].walkPoint = {8.0f, 0.0f, 0.0f};
-    BuildScene(spec);
+    RiderLevel layout = FarRide(200, speed);
+    layout.zones[0].walkPoint = {8.0f, 0.0f, 0.0f};
+    BuildScene(layout);
     Step(2);
     StartRide();
     PlaceCar({0.0f, 0.8f, 60.0f});

@@ -11,18 +11,20 @@
 using namespace engine;
 
 class PoliceMovementTest : public RiderFixture {
-protected:
+  protected:
     // A passenger with `officers` escorts facing along the taxi, far from it, and its zone. The
     // passenger's range of 0 keeps it from turning them towards the taxi.
     void BuildEscort(const Vector3& at, int officers) {
-        RiderLevel spec;
-        spec.passengers.push_back({at, 200, 0.0f, 4.0f, officers});
-        spec.zones.push_back({{0.0f, 0.0f, 60.0f}});
-        BuildScene(spec);
+        RiderLevel layout;
+        layout.passengers.push_back({at, 200, 0.0f, 4.0f, officers});
+        layout.zones.push_back({{0.0f, 0.0f, 60.0f}});
+        BuildScene(layout);
         Step(2);
         HoldCarSpeed(0.0f);  // the taxi floats still where it is
     }
-    GameObject& officer(int i) { return *passenger(0).police_Character.at(static_cast<std::size_t>(i)); }
+    GameObject& officer(int i) {
+        return *passenger(0).police_Character.at(static_cast<std::size_t>(i));
+    }
     PoliceMovement& police(int i) { return *officer(i).GetComponent<PoliceMovement>(); }
     Vector3 door(int i) { return taxi().p_EnterPoints.at(static_cast<std::size_t>(i))->position(); }
 };
@@ -43,7 +45,8 @@ TEST_F(PoliceMovementTest, RunsToTheDoorOnTheTaxisSideAndVanishesOnArrival) {
     Step();
     EXPECT_EQ(cop.index, 1);
     for (int frame = 0; frame < 600 && officer(0).activeSelf(); ++frame) {
-        EXPECT_FALSE(officer(0).transform()->position() == door(1)) << "still visible on the door at frame " << frame;
+        EXPECT_FALSE(officer(0).transform()->position() == door(1))
+            << "still visible on the door at frame " << frame;
         Step();
     }
     ASSERT_FALSE(officer(0).activeSelf());
@@ -95,7 +98,8 @@ TEST_F(PoliceMovementTest, EscortsBoardWithThePassengerAndLeaveByItsDoor) {
     passenger(0).OnTriggerStay(*carRoot().GetComponent<BoxCollider>());
     ASSERT_TRUE(police(0).playerStopCheck);
     ASSERT_TRUE(police(1).playerStopCheck);
-    ASSERT_TRUE(StepUntil([&] { return !officer(0).activeSelf() && !officer(1).activeSelf(); }, 10.0f));
+    ASSERT_TRUE(
+        StepUntil([&] { return !officer(0).activeSelf() && !officer(1).activeSelf(); }, 10.0f));
     ASSERT_TRUE(StepUntil([&] { return passenger(0).timerIsRunning; }, 10.0f));
     Step(2);
     passenger(0).PassengerExit();

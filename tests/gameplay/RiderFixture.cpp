@@ -40,15 +40,16 @@ std::shared_ptr<AnimatorController> CharacterController() {
     auto controller = std::make_shared<AnimatorController>("Character");
     controller->AddState("Idle", 1.0f, true);
     controller->AddBool("TaxiNear");
-    for (const char* trigger : {"EndRide", "Idle", "Run", "Sit", "Go", "Panic"}) controller->AddTrigger(trigger);
+    for (const char* trigger : {"EndRide", "Idle", "Run", "Sit", "Go", "Panic"})
+        controller->AddTrigger(trigger);
     return controller;
 }
 
-void MakeZone(const RiderZone& spec, int index, Transform* container) {
+void MakeZone(const RiderZone& layout, int index, Transform* container) {
     Ref<GameObject> zone = GameObject::Create("Zone" + std::to_string(index), container);
-    zone->transform()->SetPosition(spec.position);
+    zone->transform()->SetPosition(layout.position);
     Trigger(*zone, {6.0f, 4.0f, 8.0f});
-    Point("Walk", zone->transform(), spec.walkPoint);
+    Point("Walk", zone->transform(), layout.walkPoint);
     Point("Marker", zone->transform(), Vector3::zero());
     zone->AddComponent<DropLocation>();
 }
@@ -56,10 +57,12 @@ void MakeZone(const RiderZone& spec, int index, Transform* container) {
 void MakeOfficers(PassengerController& rider, int count, Transform* root,
                   const std::shared_ptr<AnimatorController>& controller) {
     rider.multipassengerCheck = true;
-    rider.walkpoint = Point("EscortWalk", root, rider.transform()->localPosition() + Vector3{0.0f, 0.0f, 20.0f});
+    rider.walkpoint =
+        Point("EscortWalk", root, rider.transform()->localPosition() + Vector3{0.0f, 0.0f, 20.0f});
     for (int i = 0; i < count; ++i) {
         Ref<GameObject> officer = GameObject::Create("Officer" + std::to_string(i), root);
-        officer->transform()->SetLocalPosition(rider.transform()->localPosition() + Vector3{0.0f, 0.0f, 2.0f + i});
+        officer->transform()->SetLocalPosition(rider.transform()->localPosition() +
+                                               Vector3{0.0f, 0.0f, 2.0f + i});
         Ref<PoliceMovement> police = officer->AddComponent<PoliceMovement>();
         police->anims = officer->AddComponent<Animator>(controller);
         police->moveSpeed = 4.0f;
@@ -67,20 +70,20 @@ void MakeOfficers(PassengerController& rider, int count, Transform* root,
     }
 }
 
-void MakePassenger(const RiderPassenger& spec, int index, Transform* root,
+void MakePassenger(const RiderPassenger& layout, int index, Transform* root,
                    const std::shared_ptr<AnimatorController>& controller) {
     Ref<GameObject> go = GameObject::Create("Passenger" + std::to_string(index), root);
-    go->transform()->SetLocalPosition(spec.position);
+    go->transform()->SetLocalPosition(layout.position);
     Trigger(*go, {6.0f, 4.0f, 10.0f});
     Ref<PassengerController> rider = go->AddComponent<PassengerController>();
     Ref<GameObject> body = GameObject::Create("Body", go->transform());
     rider->passengerAnim = body->AddComponent<Animator>(controller);
     Point("Head", body->transform(), {0.0f, 1.6f, 0.0f});
     rider->pickUpZone = GameObject::Create("PickUp", go->transform());
-    rider->p_FairPrice = spec.fare;
-    rider->range = spec.range;
-    rider->p_ExitMoveSpeed = spec.exitSpeed;
-    if (spec.officers > 0) MakeOfficers(*rider, spec.officers, root, controller);
+    rider->p_FairPrice = layout.fare;
+    rider->range = layout.range;
+    rider->p_ExitMoveSpeed = layout.exitSpeed;
+    if (layout.officers > 0) MakeOfficers(*rider, layout.officers, root, controller);
 }
 
 }  // namespace
@@ -88,8 +91,8 @@ void MakePassenger(const RiderPassenger& spec, int index, Transform* root,
 RiderFixture::RiderFixture() : characterController(CharacterController()) {}
 RiderFixture::~RiderFixture() = default;
 
-void RiderFixture::BuildScene(const RiderLevel& spec) {
-    Resources::Register("Levels/Level0", LevelTemplate(spec));
+void RiderFixture::BuildScene(const RiderLevel& layout) {
+    Resources::Register("Levels/Level0", LevelTemplate(layout));
     MakeGround();
     MakeCamera();
     MakeOverlay();
@@ -140,10 +143,13 @@ Prefab RiderFixture::CarTemplate() const {
         Ref<PlayerController> taxi = root.AddComponent<PlayerController>();
         Transform* t = root.transform();
         taxi->lookarround = Point("LookAround", t, {0.0f, 1.0f, 0.0f});
-        taxi->camPoints = {Point("CamLeft", t, {-4.0f, 2.0f, 0.0f}), Point("CamRight", t, {4.0f, 2.0f, 0.0f}),
+        taxi->camPoints = {Point("CamLeft", t, {-4.0f, 2.0f, 0.0f}),
+                           Point("CamRight", t, {4.0f, 2.0f, 0.0f}),
                            Point("CamWalk", t, {0.0f, 3.0f, -5.0f})};
-        taxi->p_EnterPoints = {Point("DoorLeft", t, {-1.2f, 0.0f, 0.0f}), Point("DoorRight", t, {1.2f, 0.0f, 0.0f})};
-        taxi->p_SitPoints = {Point("SeatLeft", t, {-0.4f, 0.5f, -0.5f}), Point("SeatRight", t, {0.4f, 0.5f, -0.5f}),
+        taxi->p_EnterPoints = {Point("DoorLeft", t, {-1.2f, 0.0f, 0.0f}),
+                               Point("DoorRight", t, {1.2f, 0.0f, 0.0f})};
+        taxi->p_SitPoints = {Point("SeatLeft", t, {-0.4f, 0.5f, -0.5f}),
+                             Point("SeatRight", t, {0.4f, 0.5f, -0.5f}),
                              Point("SeatMiddle", t, {0.0f, 0.5f, -0.5f})};
         taxi->camMoveSpeed = 4.0f;
         taxi->camReturnSpeed = 4.0f;
@@ -154,20 +160,21 @@ Prefab RiderFixture::CarTemplate() const {
     });
 }
 
-Prefab RiderFixture::LevelTemplate(const RiderLevel& spec) const {
+Prefab RiderFixture::LevelTemplate(const RiderLevel& layout) const {
     std::shared_ptr<AnimatorController> controller = characterController;
-    return Prefab("Level0", [spec, controller](GameObject& root) {
+    return Prefab("Level0", [layout, controller](GameObject& root) {
         Transform* r = root.transform();
         Transform* start = Point("Start", r, {0.0f, 0.8f, 0.0f});
         Transform* drops = Point("DropLocations", r, Vector3::zero());
-        for (std::size_t i = 0; i < spec.zones.size(); ++i) MakeZone(spec.zones[i], static_cast<int>(i), drops);
-        for (std::size_t i = 0; i < spec.passengers.size(); ++i) {
-            MakePassenger(spec.passengers[i], static_cast<int>(i), r, controller);
+        for (std::size_t i = 0; i < layout.zones.size(); ++i)
+            MakeZone(layout.zones[i], static_cast<int>(i), drops);
+        for (std::size_t i = 0; i < layout.passengers.size(); ++i) {
+            MakePassenger(layout.passengers[i], static_cast<int>(i), r, controller);
         }
         Ref<Level> level = root.AddComponent<Level>();
         level->startPosition = start;
         level->dropLocationsContainer = drops;
-        level->trophyLevel = spec.trophy;
+        level->trophyLevel = layout.trophy;
         root.AddComponent<Quest>();
     });
 }
@@ -175,9 +182,13 @@ Prefab RiderFixture::LevelTemplate(const RiderLevel& spec) const {
 GameManager& RiderFixture::manager() const { return *GameManager::instace; }
 engine::Transform& RiderFixture::carRoot() const { return *manager().currentPlayer; }
 PlayerController& RiderFixture::taxi() const { return *carRoot().GetComponent<PlayerController>(); }
-VehicleController& RiderFixture::car() const { return *carRoot().GetComponent<VehicleController>(); }
+VehicleController& RiderFixture::car() const {
+    return *carRoot().GetComponent<VehicleController>();
+}
 Level& RiderFixture::level() const { return *manager().currentQuest->GetComponent<Level>(); }
-PassengerController& RiderFixture::passenger(int index) const { return *passengers.at(static_cast<std::size_t>(index)); }
+PassengerController& RiderFixture::passenger(int index) const {
+    return *passengers.at(static_cast<std::size_t>(index));
+}
 DropLocation& RiderFixture::zone(int index) const {
     return *level().dropLocations.at(static_cast<std::size_t>(index));
 }
@@ -197,7 +208,8 @@ void RiderFixture::HoldCarSpeed(float kmh) {
         if (read == kmh) return;
         v = std::nextafter(v, read < kmh ? 1.0e6f : 0.0f);
     }
-    ADD_FAILURE() << "the car cannot be held at " << kmh << " km/h; it reads " << car().CurrentSpeed();
+    ADD_FAILURE() << "the car cannot be held at " << kmh << " km/h; it reads "
+                  << car().CurrentSpeed();
 }
 
 void RiderFixture::PlaceCar(const Vector3& position) {

@@ -45,7 +45,7 @@ struct RiderLevel {
 };
 
 class RiderFixture : public MenuFixture {
-protected:
+  protected:
     RiderFixture();
     ~RiderFixture() override;
 
@@ -78,7 +78,7 @@ protected:
     std::shared_ptr<engine::AnimatorController> characterController;
     std::vector<engine::Ref<PassengerController>> passengers;
 
-private:
+  private:
     void MakeGround();
     void MakeCamera();
     void MakeOverlay();
