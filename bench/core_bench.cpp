@@ -1,7 +1,9 @@
 // Cost of the engine's frame loop against the bare work it drives, measured side by side in the
 // same run: one frame of 10,000 behaviours beside a plain loop over the same step, and one
 // frame resuming 10,000 waiting timed sequences beside bare coroutine resumes of that step.
-// `vs_plain` is the engine's overhead factor; `goal_ratio` under 1 meets its goal of 3x.
+// `vs_plain` is the engine's overhead factor; for the frame of behaviours, `goal_ratio` under 1
+// meets its goal of at most 3x. A sequence costs more than a bare resume by nature (its record,
+// its owner's liveness and its wait are read each frame), so that one has no goal.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -74,7 +76,6 @@ void Report(benchmark::State& state, double engineNs, double plainNs) {
     state.counters["frame_us"] = engineNs / n / 1000.0;
     state.counters["plain_us"] = plainNs / n / 1000.0;
     state.counters["vs_plain"] = engineNs / plainNs;
-    state.counters["goal_ratio"] = engineNs / plainNs / kGoalFactor;
 }
 
 void BM_FrameOf10000Behaviours(benchmark::State& state) {
@@ -94,7 +95,9 @@ void BM_FrameOf10000Behaviours(benchmark::State& state) {
             benchmark::ClobberMemory();
         });
     }
+    if (steppers.front()->work.value <= 1.0f) state.SkipWithError("the behaviours did not run");
     Report(state, engineNs, plainNs);
+    state.counters["goal_ratio"] = engineNs / plainNs / kGoalFactor;
 }
 BENCHMARK(BM_FrameOf10000Behaviours);
 
@@ -124,6 +127,7 @@ void BM_Resume10000Sequences(benchmark::State& state) {
     for (BareTask& t : tasks) t.handle.destroy();
     if (owners.front()->work.value <= 1.0f) state.SkipWithError("the sequences did not run");
     Report(state, engineNs, plainNs);
+    state.counters["resume_ns"] = engineNs / static_cast<double>(state.iterations()) / kCount;
 }
 BENCHMARK(BM_Resume10000Sequences);
 

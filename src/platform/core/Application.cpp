@@ -44,19 +44,27 @@ void ReapOpeners() {
     std::erase_if(Openers(), [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
 }
 
-bool SpawnBrowser(const std::string& url) {
+// Starts argv[0] with the arguments as they are: no shell sees them.
+bool Spawn(const std::vector<std::string>& args) {
+    if (args.empty()) return false;
     ReapOpeners();
-    std::string program = "xdg-open";
-    std::string argument = url;
-    char* argv[] = {program.data(), argument.data(), nullptr};
+    std::vector<std::string> copies = args;
+    std::vector<char*> argv;
+    for (std::string& a : copies) argv.push_back(a.data());
+    argv.push_back(nullptr);
     pid_t pid = 0;
-    const int error = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ);
+    const int error = posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
     if (error != 0) {
-        Log::Write("OpenURL: could not start xdg-open: " + std::string(std::strerror(error)));
+        Log::Write("OpenURL: could not start " + args[0] + ": " + std::string(std::strerror(error)));
         return false;
     }
     Openers().push_back(pid);
     return true;
+}
+
+Application::Launcher& CurrentLauncher() {
+    static Application::Launcher launcher;
+    return launcher;
 }
 
 }  // namespace
@@ -88,11 +96,14 @@ bool Application::OpenURL(std::string_view url) {
         UrlOpener()(address);
         return true;
     }
-    return SpawnBrowser(address);
+    const std::vector<std::string> argv = {"xdg-open", address};
+    return CurrentLauncher() ? CurrentLauncher()(argv) : Spawn(argv);
 }
 
 void Application::SetUrlOpener(std::function<void(const std::string&)> opener) {
     UrlOpener() = std::move(opener);
 }
+
+void Application::SetLauncher(Launcher launcher) { CurrentLauncher() = std::move(launcher); }
 
 }  // namespace engine

@@ -111,7 +111,7 @@ void Behaviour::StopCoroutine(CoroutineHandle handle) {
     if (Engine* engine = Engine::Current()) engine->impl().sequences.Stop(handle.id, *this);
 }
 
-void Behaviour::StopAllCoroutines() { ++sequenceEpoch; }
+void Behaviour::StopAllCoroutines() { detail::EngineAccess::EndSequences(*this); }
 
 void Behaviour::RegisterInvoke(std::string name, std::function<void()> operation) {
     if (!invokeTable) invokeTable = std::make_unique<std::vector<std::pair<std::string, std::function<void()>>>>();

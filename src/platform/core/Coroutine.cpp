@@ -91,6 +91,11 @@ void CoroutineHandleAwaiter::await_suspend(Coroutine::Handle h) const {
 
 namespace detail {
 
+void EngineAccess::EndSequences(Behaviour& b) {
+    ++b.sequenceEpoch;
+    if (Engine* engine = Engine::Current()) engine->impl().sequences.NoteEnded();
+}
+
 CoroutineHandle Sequences::Start(Behaviour& owner, Coroutine::Handle frame) {
     auto record = std::make_unique<SequenceRecord>();
     record->id = nextId++;
@@ -130,11 +135,16 @@ bool Sequences::Due(Coroutine::promise_type& p) const {
 }
 
 void Sequences::Resume(SequenceRecord& r) {
-    r.frame.promise().wait = CoroutineWait{};
+    CoroutineWait& wait = r.frame.promise().wait;
+    wait.kind = WaitKind::None;
+    if (wait.condition) wait.condition = nullptr;
     r.running = true;
     r.frame.resume();
     r.running = false;
-    if (r.frame.done()) r.finished = true;
+    if (r.frame.done()) {
+        r.finished = true;
+        sweepNeeded = true;
+    }
 }
 
 void Sequences::ResumeDue() {
@@ -151,12 +161,19 @@ void Sequences::Stop(std::uint64_t id, const Behaviour& owner) {
     auto it = byId.find(id);
     if (it == byId.end() || it->second->owner.Get() != &owner) return;
     it->second->finished = true;
+    sweepNeeded = true;
 }
 
 void Sequences::Sweep() {
+    if (!sweepNeeded) return;
+    sweepNeeded = false;
     std::vector<Coroutine::Handle> frames;
     std::erase_if(records, [&](const std::unique_ptr<SequenceRecord>& r) {
-        if (r->running || !Ended(*r)) return false;
+        if (!Ended(*r)) return false;
+        if (r->running) {  // it goes once it has suspended
+            sweepNeeded = true;
+            return false;
+        }
         frames.push_back(r->frame);
         byId.erase(r->id);
         return true;

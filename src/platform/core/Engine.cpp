@@ -111,8 +111,15 @@ void DeliverAppState(Engine::Impl& s, detail::Walk walk, bool value) {
 }
 }  // namespace
 
-void Engine::SetApplicationFocus(bool hasFocus) { DeliverAppState(*state, detail::WalkFocus, hasFocus); }
-void Engine::SetApplicationPause(bool paused) { DeliverAppState(*state, detail::WalkPause, paused); }
+void Engine::SetApplicationFocus(bool hasFocus) {
+    DeliverAppState(*state, detail::WalkFocus, hasFocus);
+    for (EngineSystem* system : std::vector<EngineSystem*>(state->systems)) system->ApplicationFocus(hasFocus);
+}
+
+void Engine::SetApplicationPause(bool paused) {
+    DeliverAppState(*state, detail::WalkPause, paused);
+    for (EngineSystem* system : std::vector<EngineSystem*>(state->systems)) system->ApplicationPause(paused);
+}
 
 void Engine::AddSystem(EngineSystem* system) {
     if (system && std::find(state->systems.begin(), state->systems.end(), system) ==
@@ -159,15 +166,21 @@ void Engine::Impl::RunStarts() {
     });
 }
 
-void Engine::Impl::RunWalk(detail::Walk walk) {
+template <class Call>
+void Engine::Impl::RunWalk(detail::Walk walk, Call call) {
     auto& list = walks[walk];
-    void (Behaviour::*callback)() = walk == detail::WalkFixedUpdate ? &Behaviour::FixedUpdate
-                                    : walk == detail::WalkUpdate    ? &Behaviour::Update
-                                                                    : &Behaviour::LateUpdate;
     // Indexing, not iterators: an application-state call may merge newcomers mid-walk.
     for (std::size_t i = 0; i < list.size(); ++i) {
         Behaviour* b = list[i];
-        if (b->isLive() && detail::EngineAccess::Started(*b)) (b->*callback)();
+        if (b->isLive() && detail::EngineAccess::Started(*b)) call(*b);
+    }
+}
+
+void Engine::Impl::RunWalk(detail::Walk walk) {
+    switch (walk) {
+        case detail::WalkFixedUpdate: return RunWalk(walk, [](Behaviour& b) { b.FixedUpdate(); });
+        case detail::WalkUpdate: return RunWalk(walk, [](Behaviour& b) { b.Update(); });
+        default: return RunWalk(walk, [](Behaviour& b) { b.LateUpdate(); });
     }
 }
 
@@ -280,6 +293,8 @@ void Engine::Impl::ProcessDestroys() {
 }
 
 void Engine::Impl::Compact() {
+    if (!destroyedSinceCompact) return;
+    destroyedSinceCompact = false;
     auto gone = [](Behaviour* b) { return b->IsDestroyed(); };
     for (auto& list : walks) std::erase_if(list, gone);
     std::erase_if(joining, gone);

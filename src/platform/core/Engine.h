@@ -37,6 +37,9 @@ public:
     // A scene is about to go (a load, or teardown): its objects are destroyed already and its
     // extensions are about to be.
     virtual void SceneUnloading(Scene& scene) { (void)scene; }
+    // The program's focus and pause changes, after the behaviours have had theirs.
+    virtual void ApplicationFocus(bool hasFocus) { (void)hasFocus; }
+    virtual void ApplicationPause(bool paused) { (void)paused; }
 };
 
 class Engine {

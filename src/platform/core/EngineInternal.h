@@ -53,8 +53,10 @@ public:
     void ResumeDue();
     void Stop(std::uint64_t id, const Behaviour& owner);
     bool IsRunning(std::uint64_t id) const;
-    // Frees the frames of ended, stopped and orphaned sequences.
+    // Frees the frames of ended, stopped and orphaned sequences; a walk over every record, so
+    // it runs only after something may have ended.
     void Sweep();
+    void NoteEnded() { sweepNeeded = true; }
     void Clear();
     std::size_t size() const { return records.size(); }
 
@@ -66,6 +68,7 @@ private:
     std::vector<std::unique_ptr<SequenceRecord>> records;
     std::unordered_map<std::uint64_t, SequenceRecord*> byId;
     std::uint64_t nextId = 1;
+    bool sweepNeeded = false;
 };
 
 struct InvokeEntry {
@@ -91,7 +94,8 @@ struct EngineAccess {
     static void DestroyComponent(Component& c);
     static void MoveToScene(GameObject& root, Scene& to);
     static std::vector<Ref<GameObject>>& SceneObjects(Scene& s) { return s.allObjects; }
-    static void EndSequences(Behaviour& b) { ++b.sequenceEpoch; }
+    // Ends every sequence `b` runs (their frames go at the next sweep).
+    static void EndSequences(Behaviour& b);
     static void ClearAwaiting(Component& c) { c.awaitingAwake = false; }
     static std::uint32_t SequenceEpoch(const Behaviour& b) { return b.sequenceEpoch; }
     static bool Started(const Behaviour& b) { return b.started; }
@@ -131,6 +135,8 @@ struct Engine::Impl {
     std::vector<std::function<void()>> contactCalls;
     int pendingLoad = -1;
     bool tearingDown = false;
+    // Something was destroyed since the walk lists were last cleaned: only then are they.
+    bool destroyedSinceCompact = false;
 
     detail::Sequences sequences;
     std::vector<detail::InvokeEntry> invokes;
@@ -139,6 +145,8 @@ struct Engine::Impl {
     void MergeJoining();
     void RunStarts();
     void RunWalk(detail::Walk walk);
+    template <class Call>
+    void RunWalk(detail::Walk walk, Call call);
     void RunFixedSteps();
     void RunContactCalls();
     void RunInvokes();

@@ -71,7 +71,10 @@ Object::~Object() {
 
 namespace detail {
 
-void MarkDestroyed(Object& o) { ObjectAccess::SetDestroyed(o); }
+void MarkDestroyed(Object& o) {
+    ObjectAccess::SetDestroyed(o);
+    if (Engine* engine = Engine::Current()) engine->impl().destroyedSinceCompact = true;
+}
 
 void LastHandleGone(Object* owner) {
     ObjectAccess::Retire(*owner);

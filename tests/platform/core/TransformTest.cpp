@@ -1,0 +1,137 @@
+// The transform tree: re-parenting with or without the world pose, child order, and the
+// conversions between local and world space.
+#include <gtest/gtest.h>
+
+#include "platform/core/Transform.h"
+#include "support/SceneFixture.h"
+
+namespace {
+
+using engine::Quaternion;
+using engine::Ref;
+using engine::Transform;
+using engine::Vector3;
+
+class TransformTest : public SceneFixture {
+  protected:
+    // A parent at (10, 0, 0), turned 90 degrees about y, scaled by 2.
+    Transform* MakeParent() {
+        Transform* t = MakeObject("Parent")->transform();
+        t->SetPosition({10, 0, 0});
+        t->SetRotation(Quaternion::Euler(0, 90, 0));
+        t->SetLocalScale({2, 2, 2});
+        return t;
+    }
+};
+
+TEST_F(TransformTest, ReparentingKeepsTheWorldPoseOrTheLocalOneAsAsked) {
+    Transform* parent = MakeParent();
+    Transform* kept = MakeObject("Kept")->transform();
+    kept->SetPosition({1, 2, 3});
+    kept->SetRotation(Quaternion::Euler(0, 30, 0));
+    kept->SetParent(parent, true);
+    EXPECT_EQ(kept->position(), Vector3(1, 2, 3));
+    EXPECT_TRUE(kept->rotation() == Quaternion::Euler(0, 30, 0));
+    EXPECT_EQ(kept->lossyScale(), Vector3::one());
+
+    Transform* local = MakeObject("Local")->transform();
+    local->SetPosition({1, 0, 0});
+    local->SetParent(parent, false);
+    EXPECT_EQ(local->localPosition(), Vector3(1, 0, 0));
+    EXPECT_EQ(local->position(), Vector3(10, 0, -2)) << "(1,0,0) turned and scaled by the parent";
+
+    kept->SetParent(nullptr, true);
+    EXPECT_EQ(kept->position(), Vector3(1, 2, 3));
+    EXPECT_EQ(parent->childCount(), 1);
+}
+
+TEST_F(TransformTest, PointsConvertBetweenLocalAndWorldSpace) {
+    Transform* parent = MakeParent();
+    EXPECT_EQ(parent->TransformPoint({0, 0, 1}), Vector3(12, 0, 0));
+    EXPECT_EQ(parent->InverseTransformPoint({12, 0, 0}), Vector3(0, 0, 1));
+    EXPECT_EQ(parent->TransformDirection({0, 0, 1}), Vector3(1, 0, 0)) << "no scale";
+    EXPECT_EQ(parent->TransformVector({0, 0, 1}), Vector3(2, 0, 0)) << "no translation";
+    const Vector3 p(3.5f, -1.25f, 7.0f);
+    EXPECT_EQ(parent->InverseTransformPoint(parent->TransformPoint(p)), p);
+    EXPECT_EQ(parent->forward(), Vector3::right());
+    EXPECT_EQ(parent->right(), Vector3::back());
+}
+
+TEST_F(TransformTest, AMovedParentCarriesItsChildren) {
+    Transform* parent = MakeParent();
+    Transform* child = MakeObject("Child", parent)->transform();
+    child->SetLocalPosition({0, 0, 1});
+    Transform* grandchild = MakeObject("Grandchild", child)->transform();
+    grandchild->SetLocalPosition({0, 1, 0});
+    EXPECT_EQ(grandchild->position(), Vector3(12, 2, 0));
+    parent->SetPosition({0, 0, 0});
+    EXPECT_EQ(grandchild->position(), Vector3(2, 2, 0));
+}
+
+TEST_F(TransformTest, ChildrenKeepTheirOrder) {
+    Transform* parent = MakeObject("Parent")->transform();
+    Transform* a = MakeObject("A", parent)->transform();
+    Transform* b = MakeObject("B", parent)->transform();
+    Transform* c = MakeObject("C")->transform();
+    c->SetParent(parent);
+    auto names = [&] {
+        std::string out;
+        for (Transform* t : parent->children()) out += t->name();
+        return out;
+    };
+    EXPECT_EQ(names(), "ABC");
+    c->SetAsFirstSibling();
+    EXPECT_EQ(names(), "CAB");
+    a->SetSiblingIndex(5);
+    EXPECT_EQ(names(), "CBA");
+    EXPECT_EQ(parent->GetChild(1), b);
+    EXPECT_EQ(b->GetSiblingIndex(), 1);
+    EXPECT_EQ(parent->GetChild(3), nullptr);
+    EXPECT_TRUE(log.Contains("\"Parent\" has no child 3"));
+    b->SetParent(nullptr);
+    EXPECT_EQ(names(), "CA");
+}
+
+TEST_F(TransformTest, FindFollowsAPathThroughChildren) {
+    Transform* car = MakeObject("Car")->transform();
+    Transform* body = MakeObject("Body", car)->transform();
+    Transform* door = MakeObject("Door", body)->transform();
+    EXPECT_EQ(car->Find("Body/Door"), door);
+    EXPECT_EQ(car->Find("Door"), nullptr) << "direct children only";
+    EXPECT_EQ(car->Find("Body/Window"), nullptr);
+    EXPECT_TRUE(door->IsChildOf(*car));
+    EXPECT_EQ(door->root(), car);
+}
+
+TEST_F(TransformTest, AParentThatWouldMakeACycleIsRefused) {
+    Transform* a = MakeObject("A")->transform();
+    Transform* b = MakeObject("B", a)->transform();
+    a->SetParent(b);
+    EXPECT_EQ(a->parent(), nullptr);
+    EXPECT_EQ(b->parent(), a);
+    EXPECT_TRUE(log.Contains("it is its own ancestor"));
+}
+
+TEST_F(TransformTest, LookAtTurnsForwardToTheTargetWithUpTowardsTheGivenAxis) {
+    Transform* t = MakeObject("Eye")->transform();
+    t->SetPosition({1, 1, 1});
+    t->LookAt(Vector3(1, 1, 5));
+    EXPECT_EQ(t->forward(), Vector3::forward());
+    EXPECT_EQ(t->up(), Vector3::up());
+    t->LookAt(Vector3(4, 1, 1), Vector3::forward());
+    EXPECT_EQ(t->forward(), Vector3::right());
+    EXPECT_EQ(t->up(), Vector3::forward());
+    const Quaternion before = t->rotation();
+    t->LookAt(Vector3(1, 1, 1));
+    EXPECT_TRUE(t->rotation() == before) << "looking at its own position changes nothing";
+}
+
+TEST_F(TransformTest, LocalEulerAnglesReadBackInDegrees) {
+    Transform* parent = MakeParent();
+    Transform* child = MakeObject("Child", parent)->transform();
+    child->SetLocalEulerAngles({0, -30, 0});
+    EXPECT_NEAR(child->localEulerAngles().y, 330.0f, 1e-3f);
+    EXPECT_NEAR(child->eulerAngles().y, 60.0f, 1e-3f);
+}
+
+}  // namespace
