@@ -90,6 +90,8 @@ struct EngineAccess {
     static void Refresh(Component& c);
     // Recomputes active-in-hierarchy for `go` and below, delivering the callbacks.
     static void RefreshTree(GameObject& go);
+    // Sets activeInTree over the subtree; appends the objects whose state changed, in tree order.
+    static void MarkTree(GameObject& go, std::vector<GameObject*>& changed);
     static void DestroyObjects(const std::vector<GameObject*>& roots);
     static void DestroyComponent(Component& c);
     static void MoveToScene(GameObject& root, Scene& to);

@@ -252,21 +252,30 @@ void FindComponents(ComponentMatch match, bool includeInactive, bool firstOnly,
 
 // ---- activation and destruction ----
 
-void EngineAccess::RefreshTree(GameObject& go) {
+void EngineAccess::MarkTree(GameObject& go, std::vector<GameObject*>& changed) {
     const Transform* parent = go.transformPtr->parent();
     const bool parentActive = !parent || parent->gameObject()->activeInTree;
     const bool want = go.activeSelfFlag && parentActive && !go.beingDestroyed && !go.IsDestroyed();
     if (want == go.activeInTree) return;
     go.activeInTree = want;
-    for (std::size_t i = 0; i < go.liveComponents.size(); ++i) {
-        Component* c = go.liveComponents[i];
-        if (!want) {
-            if (auto* b = dynamic_cast<Behaviour*>(c)) EndSequences(*b);
+    changed.push_back(&go);
+    for (Transform* child : go.transformPtr->children()) MarkTree(*child->gameObject(), changed);
+}
+
+// The whole subtree changes state before any callback runs, so an Awake or OnEnable sees its
+// children active (GetComponentInChildren finds them) as they will be.
+void EngineAccess::RefreshTree(GameObject& go) {
+    std::vector<GameObject*> changed;
+    MarkTree(go, changed);
+    for (GameObject* object : changed) {
+        for (std::size_t i = 0; i < object->liveComponents.size(); ++i) {
+            Component* c = object->liveComponents[i];
+            if (!object->activeInTree) {
+                if (auto* b = dynamic_cast<Behaviour*>(c)) EndSequences(*b);
+            }
+            Refresh(*c);
         }
-        Refresh(*c);
     }
-    const std::vector<Transform*> children = go.transformPtr->children();
-    for (Transform* child : children) RefreshTree(*child->gameObject());
 }
 
 void EngineAccess::GatherForDestroy(GameObject& go, std::vector<GameObject*>& out) {
