@@ -16,10 +16,10 @@ int Main(const std::vector<std::string>& args) {
         case Command::Help: std::fputs(Usage().c_str(), stdout); return 0;
         case Command::Prefs: return RunPrefs(parsed.options);
         case Command::Headless: return RunHeadless(parsed.options);
+        case Command::Screenshot: return RunScreenshot(parsed.options);
         case Command::Window: break;
     }
-    std::fputs("taxi: this build has no window yet; run it with --headless\n", stderr);
-    return 1;
+    return RunWindow(parsed.options);
 }
 
 }  // namespace app

@@ -7,8 +7,12 @@
 #include "app/CommandLine.h"
 #include "app/Script.h"
 
+class AdsManager_new;
+
 namespace engine {
 class Engine;
+template <class T>
+class Ref;
 }
 
 namespace app {
@@ -24,6 +28,13 @@ int RunPrefs(const Options& options);
 // options.scriptFile.
 int RunHeadless(const Options& options);
 
+// `taxi`: plays in a window until it is closed. Returns the exit status (1 when no window or
+// no OpenGL ES 3.0 context can be had, with the reason printed).
+int RunWindow(const Options& options);
+
+// `taxi --screenshot FILE ...`: draws the game offscreen and writes its last frame as a PNG.
+int RunScreenshot(const Options& options);
+
 // Reads and checks a play script; returns 0, or 2 after printing what is wrong (the file cannot
 // be read, or a line names its error).
 int LoadScript(const std::string& path, std::vector<ScriptStep>& steps);
@@ -31,6 +42,8 @@ int LoadScript(const std::string& path, std::vector<ScriptStep>& steps);
 // (0 done or quit, 1 after printing the step that failed).
 int PlayScript(engine::Engine& engine, const std::vector<ScriptStep>& steps,
                const std::string& file);
+// Makes the ad manager of the run on the current engine (none with `--ads off`).
+engine::Ref<AdsManager_new> StartAds(const Options& options);
 // Plays options.levels levels with the autopilot from the stored progress, printing a line per
 // level; returns 0 when every one completed, else 1.
 int PlayAutoplay(engine::Engine& engine, const Options& options);

@@ -48,9 +48,21 @@ private:
 std::string HeadlessOption(const std::string& option, ArgReader& reader, Options& o) {
     std::string value;
     bool takesValue = option == "--frames" || option == "--seed" || option == "--prefs" ||
-                      option == "--log" || option == "--script" || option == "--levels" || option == "--assets";
+                      option == "--log" || option == "--script" || option == "--levels" || option == "--assets" ||
+                      option == "--ads" || option == "--screenshot" || option == "--scene" ||
+                      option == "--level" || option == "--when" || option == "--quality";
     if (takesValue && !reader.Value(value)) return "option " + option + " needs a value";
     if (option == "--headless") o.command = Command::Headless;
+    else if (option == "--screenshot") o.command = Command::Screenshot, o.screenshotFile = value;
+    else if (option == "--scene") o.sceneName = value;
+    else if (option == "--when") o.whenObject = value;
+    else if (option == "--level") {
+        if (!ParseNumber(value, o.level) || o.level < 0)
+            return "--level needs a whole level number from 0, not \"" + value + "\"";
+    } else if (option == "--quality") {
+        if (!ParseNumber(value, o.quality) || o.quality < 0 || o.quality > 2)
+            return "--quality needs 0, 1 or 2, not \"" + value + "\"";
+    }
     else if (option == "--demo") o.demo = true;
     else if (option == "--prefs") o.prefsPath = value;
     else if (option == "--log") o.logFile = value;
@@ -58,6 +70,10 @@ std::string HeadlessOption(const std::string& option, ArgReader& reader, Options
     else if (option == "--autoplay") o.autoplay = true;
     else if (option == "--assets") o.assetsFolder = value;
     else if (option == "--unbelted") o.unbelted = true;
+    else if (option == "--ads") {
+        if (value != "off" && value != "test") return "--ads needs off or test, not \"" + value + "\"";
+        o.ads = value == "off" ? AdsMode::Off : AdsMode::Test;
+    }
     else if (option == "--levels") {
         if (!ParseNumber(value, o.levels) || o.levels < 1)
             return "--levels needs a whole number of levels from 1, not \"" + value + "\"";
@@ -65,6 +81,7 @@ std::string HeadlessOption(const std::string& option, ArgReader& reader, Options
     else if (option == "--frames") {
         if (!ParseNumber(value, o.frames) || o.frames < 0)
             return "--frames needs a whole number of frames, not \"" + value + "\"";
+        o.framesGiven = true;
     } else if (option == "--seed") {
         std::uint32_t seed = 0;
         if (!ParseNumber(value, seed))
@@ -83,8 +100,14 @@ ParseResult ParseRun(const std::vector<std::string>& args) {
         std::string error = HeadlessOption(reader.Next(), reader, result.options);
         if (!error.empty()) return BadArguments(error);
     }
-    if (result.options.command != Command::Headless)
-        return BadArguments("these options need --headless (the window takes none yet)");
+    const Options& o = result.options;
+    if (o.command == Command::Window)
+        return BadArguments("these options need --headless or --screenshot FILE (the window takes none)");
+    bool shotOnly = !o.sceneName.empty() || o.level >= 0 || !o.whenObject.empty() || o.quality >= 0;
+    if (o.command == Command::Headless && shotOnly)
+        return BadArguments("--scene, --level, --when and --quality go with --screenshot FILE");
+    if (o.command == Command::Screenshot && (o.demo || o.unbelted || o.levels != 1))
+        return BadArguments("--demo, --unbelted and --levels go with --headless");
     if (result.options.autoplay && !result.options.scriptFile.empty())
         return BadArguments("--autoplay and --script cannot go together");
     return result;
@@ -151,7 +174,12 @@ std::string Usage() {
            "                       let the autopilot play N levels (default 1) from the progress\n"
            "  taxi --headless --script FILE [--prefs PATH] [--seed S] [--log FILE]\n"
            "                       play a script of clicks, waits and checks without a window\n"
-           "  (headless runs also take --assets DIR: read the cars, city and levels from DIR)\n"
+           "  (headless runs also take --assets DIR: read the cars, city and levels from DIR,\n"
+           "   and --ads off|test: no adverts, or simulated test adverts, the default)\n"
+           "  taxi --screenshot FILE [--scene NAME] [--level N] [--frames N] [--when OBJECT]\n"
+           "       [--autoplay] [--script FILE] [--quality 0-2] [--prefs PATH] [--seed S]\n"
+           "                       draw the game offscreen and write the last frame as a PNG\n"
+           "                       (a fresh store unless --prefs is given)\n"
            "  taxi prefs [--prefs PATH] list | get KEY | set KEY int|float|string VALUE\n"
            "                       show or change the stored preferences\n"
            "  taxi --help          show this text\n";

@@ -10,8 +10,10 @@
 
 namespace app {
 
-enum class Command { Window, Headless, Prefs, Help };
+enum class Command { Window, Headless, Screenshot, Prefs, Help };
 enum class PrefsAction { List, Get, Set };
+// `--ads off`: no ad manager; `--ads test`: the simulated networks with test settings.
+enum class AdsMode { Off, Test };
 
 struct Options {
     Command command = Command::Window;
@@ -27,6 +29,15 @@ struct Options {
     int levels = 1;
     bool unbelted = false;   // the autopilot leaves the seat belt open
     std::string assetsFolder;  // empty: the game's own assets
+    AdsMode ads = AdsMode::Test;
+
+    // Screenshot run (also takes frames, seed, prefs, script, autoplay and assets).
+    std::string screenshotFile;
+    std::string sceneName;  // empty: start at the first scene, as the game does
+    int level = -1;         // >= 0: play this level (stored as the unlocked-levels counter)
+    std::string whenObject;  // run until an active object of this name exists, then `frames`
+    int quality = -1;        // 0..2; -1: the stored quality setting
+    bool framesGiven = false;
 
     // `prefs` command.
     PrefsAction prefsAction = PrefsAction::List;

@@ -2,6 +2,7 @@
 // runs repeat.
 #include <cstdio>
 
+#include "ads/AdsManager_new.h"
 #include "app/App.h"
 #include "content/AssetFile.h"
 #include "content/Content.h"
@@ -27,6 +28,7 @@ int RunFrames(engine::Engine& engine, const Options& options, std::string& activ
 int RunGame(const Options& options, const std::vector<ScriptStep>& steps) {
     engine::Engine engine;
     if (options.seed) engine::Random::InitState(*options.seed);
+    StartAds(options);
     engine.LoadFirstScene();
     if (!options.scriptFile.empty()) return PlayScript(engine, steps, options.scriptFile);
     if (options.autoplay) return PlayAutoplay(engine, options);

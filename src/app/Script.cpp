@@ -42,10 +42,15 @@ std::string ParseStep(const std::string& word, const std::string& rest, ScriptSt
         step.kind = word == "dump" ? Kind::Dump : Kind::Quit;
         return rest.empty() ? "" : word + " takes nothing after it";
     }
+    if (word == "type") {
+        step.kind = Kind::Type;
+        SplitStep(rest, step.name, step.text);
+        return step.text.empty() ? "type needs an object name and a text" : "";
+    }
     if (word == "click") step.kind = Kind::Click;
     else if (word == "scene") step.kind = Kind::Scene;
     else if (word == "print") step.kind = Kind::Print;
-    else return "unknown step \"" + word + "\" (click, wait, scene, print, dump or quit)";
+    else return "unknown step \"" + word + "\" (click, type, wait, scene, print, dump or quit)";
     step.name = rest;
     return rest.empty() ? word + " needs a name" : "";
 }

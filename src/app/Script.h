@@ -8,9 +8,10 @@
 namespace app {
 
 struct ScriptStep {
-    enum class Kind { Click, Wait, Scene, Print, Dump, Quit };
+    enum class Kind { Click, Wait, Scene, Print, Dump, Quit, Type };
     Kind kind = Kind::Quit;
-    std::string name;    // click, scene and print: the rest of the line, trimmed
+    std::string name;    // click, scene and print: the rest of the line, trimmed; type: the first word
+    std::string text;    // type: what follows the name, trimmed
     float seconds = 0;   // wait
     int line = 0;        // 1-based line in the file, for messages
 };
@@ -21,6 +22,8 @@ struct ParsedScript {
     std::string error;
 };
 
+// `type NAME TEXT` replaces the text of the input field on the object NAME with TEXT, as typed
+// keys would, and submits it.
 // Parses `text`, the content of the file `file` (named in messages). `#` starts a comment; blank
 // lines are skipped. Unknown steps, missing names and bad or negative numbers are errors.
 ParsedScript ParseScript(const std::string& text, const std::string& file);

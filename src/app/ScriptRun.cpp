@@ -8,6 +8,8 @@
 #include "app/Script.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UI.h"
 
@@ -34,6 +36,7 @@ private:
         using Kind = ScriptStep::Kind;
         switch (step.kind) {
             case Kind::Click: return Click(step);
+            case Kind::Type: return Type(step);
             case Kind::Wait: Wait(step.seconds); return true;
             case Kind::Scene: return AwaitScene(step);
             case Kind::Print: return Print(step);
@@ -52,6 +55,31 @@ private:
     bool Click(const ScriptStep& step) {
         if (!engine::UI::ClickButton(step.name))
             return Fail(step, "no active, interactable button named \"" + step.name + "\"");
+        engine.Step();
+        return true;
+    }
+
+    // The first input field on an object of that name that a player could type into: active,
+    // enabled, interactable and on a canvas that is on.
+    static engine::Ref<engine::InputField> FindField(const std::string& name) {
+        for (const engine::Ref<engine::InputField>& field : engine::FindObjectsOfType<engine::InputField>()) {
+            if (field->name() != name || !field->IsInteractable()) continue;
+            engine::Ref<engine::Canvas> canvas = field->GetComponentInParent<engine::Canvas>();
+            if (canvas && canvas->isActiveAndEnabled()) return field;
+        }
+        return {};
+    }
+
+    // Focuses the field, deletes its text key by key, types the new text and presses enter.
+    bool Type(const ScriptStep& step) {
+        engine::Ref<engine::InputField> field = FindField(step.name);
+        if (!field) return Fail(step, "no active input field named \"" + step.name + "\"");
+        field->ActivateInputField();
+        if (engine::UI::focusedInputField() != field)
+            return Fail(step, "the input field \"" + step.name + "\" does not take the focus");
+        while (!field->text().empty()) engine::UI::Backspace();
+        engine::UI::TypeText(step.text);
+        engine::UI::Submit();
         engine.Step();
         return true;
     }

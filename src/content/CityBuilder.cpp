@@ -1,4 +1,5 @@
-// The city's scene objects. Everything here is static: colliders without rigid bodies.
+// The city's scene objects. Everything here is static: colliders without rigid bodies, fixed in
+// place.
 #include "content/CityBuilder.h"
 
 #include <cstdint>
@@ -50,7 +51,11 @@ Ref<GameObject> Box(const std::string& name, Transform* parent, Vector3 centre, 
     box->transform()->SetLocalPosition(centre);
     box->AddComponent<engine::MeshFilter>(engine::Mesh::Box(size));
     box->AddComponent<engine::MeshRenderer>(material);
-    if (solid) box->AddComponent<engine::BoxCollider>()->SetSize(size);
+    if (solid) {
+        Ref<engine::BoxCollider> collider = box->AddComponent<engine::BoxCollider>();
+        collider->SetSize(size);
+        collider->SetFixedInPlace(true);  // the city never moves: no per-step pose checks
+    }
     return box;
 }
 

@@ -68,12 +68,24 @@ Ref<GameManager> AddGameManager(const std::vector<CarDefinition>& cars, Ref<Game
     return game;
 }
 
+// Points the chase camera at the car the level flow placed. The flow's objects wake only once
+// the scene is built, so the car does not exist yet when the rig is made.
+class ChaseTheChosenCar : public engine::Behaviour {
+public:
+    Ref<CameraFollow> follow;
+    void Start() override {
+        GameManager* game = GameManager::instace.Get();
+        if (follow && !follow->target && game && game->currentPlayer) follow->target = game->currentPlayer;
+    }
+};
+
 // The rig follows the car; under it the shake, and under that the main camera whose first
 // child is the guidance arrow.
 void AddCameraRig(Transform* car) {
     Ref<GameObject> rig = Inactive("CameraRig");
     Ref<CameraFollow> follow = rig->AddComponent<CameraFollow>();
     follow->target = car;
+    rig->AddComponent<ChaseTheChosenCar>()->follow = follow;
     follow->distance = 9;
     follow->height = 4.5f;
     rig->SetActive(true);
@@ -346,6 +358,21 @@ void AddOverlay() {
     canvas->SetActive(true);
 }
 
+// Names the car the level flow placed (the garage's chosen car) at the top of the HUD.
+class ChosenCarLabel : public engine::Behaviour {
+public:
+    Ref<engine::Text> label;
+    void Start() override {
+        GameManager* game = GameManager::instace.Get();
+        if (label && game && game->currentPlayer) label->SetText(game->currentPlayer->name());
+    }
+};
+
+void AddCarName(const HudWidgets& w) {
+    Ref<engine::Text> label = ui::Label("CarNameText", w.canvas->transform(), "", {{0, -30}, {360, 40}, Vector2(0.5f, 1)}, 24);
+    label->gameObject()->AddComponent<ChosenCarLabel>()->label = label;
+}
+
 void AddDriverSeat(const HudWidgets& w) {
     Ref<GameObject> object = Inactive("DriverSeat");
     Ref<DriverSeat> seat = object->AddComponent<DriverSeat>();
@@ -384,4 +411,5 @@ void BuildMainScene(engine::Scene& scene, const CityLayout& city, const std::vec
     AddOverlay();
     AddCameraRig(game->currentPlayer.Get());
     AddDriverSeat(widgets);
+    AddCarName(widgets);
 }

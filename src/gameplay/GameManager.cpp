@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "ads/AdsManager_new.h"
 #include "analytics/GA_Analytics.h"
 #include "data/GlobalData.h"
 #include "gameplay/Level.h"
@@ -35,6 +36,12 @@ UIManager* Hud() {
     return hud;
 }
 
+// Leaving the level: the medium rectangle, then the banner, each while the ad manager is live.
+void HideLevelBanners() {
+    if (AdsManager_new::ins) AdsManager_new::ins->HideSimpleOrMedRecBanner(engine::AdSize::MediumRectangle());
+    if (AdsManager_new::ins) AdsManager_new::ins->HideSimpleOrMedRecBanner(engine::AdSize::Banner());
+}
+
 }  // namespace
 
 GameManager::GameManager() = default;
@@ -46,11 +53,17 @@ void GameManager::Awake() {
 }
 
 void GameManager::Start() {
-    // The ad manager is not built yet: hide its medium rectangle, show the top-right banner.
+    if (!AdsManager_new::ins) return;
+    AdsManager_new::ins->HideSimpleOrMedRecBanner(engine::AdSize::MediumRectangle());
+    if (AdsManager_new::ins) {
+        AdsManager_new::ins->ShowSimpleOrMedRecBanner(engine::AdSize::Banner(), engine::AdPosition::TopRight);
+    }
 }
 
 void GameManager::OnDisable() {
-    // The ad manager is not built yet: hide the banner, then the medium rectangle.
+    if (!AdsManager_new::ins) return;
+    AdsManager_new::ins->HideSimpleOrMedRecBanner(engine::AdSize::Banner());
+    if (AdsManager_new::ins) AdsManager_new::ins->HideSimpleOrMedRecBanner(engine::AdSize::MediumRectangle());
 }
 
 void GameManager::Init() {
@@ -163,24 +176,31 @@ void GameManager::QuestFail() {
 }
 
 void GameManager::QuestPause() {
-    // The ad manager is not built yet: an interstitial, then a bottom-left medium rectangle.
+    if (AdsManager_new::ins) {
+        AdsManager_new::ins->ShowInterstitial();
+        if (AdsManager_new::ins) {
+            AdsManager_new::ins->ShowSimpleOrMedRecBanner(engine::AdSize::MediumRectangle(),
+                                                          engine::AdPosition::BottomLeft);
+        }
+    }
     engine::Time::SetTimeScale(0.0f);
     if (UIManager* hud = Hud()) hud->OnQuestPause();
 }
 
 void GameManager::QuestResume() {
-    // The ad manager is not built yet: hide the medium rectangle.
+    if (AdsManager_new::ins) AdsManager_new::ins->HideSimpleOrMedRecBanner(engine::AdSize::MediumRectangle());
     engine::Time::SetTimeScale(1.0f);
     if (UIManager* hud = Hud()) hud->OnQuestResume();
 }
 
 void GameManager::Home() {
-    // The ad manager is not built yet: hide the medium rectangle, then the banner.
+    HideLevelBanners();
     engine::SceneManager::LoadScene(1);
 }
 
 void GameManager::Next() {
-    // The ad manager is not built yet: hide the medium rectangle and the banner, interstitial.
+    HideLevelBanners();
+    if (AdsManager_new::ins) AdsManager_new::ins->ShowInterstitial();
     engine::Time::SetTimeScale(1.0f);
     engine::SceneManager::LoadScene(engine::SceneManager::GetActiveScene().name());
 }

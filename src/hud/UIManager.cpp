@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "ads/AdsManager_new.h"
 #include "data/GlobalData.h"
 #include "gameplay/GameManager.h"
 #include "hud/HudWidgets.h"
@@ -35,6 +36,12 @@ std::string LateInstruction(const UIManager& hud, const std::string& fallback) {
     return hud.instructions_text[static_cast<std::size_t>(engine::Random::Range(3, count))];
 }
 
+// The medium rectangle under the complete and fail panels, while the ad manager is live.
+void ShowResultBanner() {
+    if (!AdsManager_new::ins) return;
+    AdsManager_new::ins->ShowSimpleOrMedRecBanner(engine::AdSize::MediumRectangle(), engine::AdPosition::BottomLeft);
+}
+
 }  // namespace
 
 UIManager::UIManager() = default;
@@ -45,7 +52,9 @@ void UIManager::Awake() {
 }
 
 void UIManager::Start() {
-    // The ad manager is not built yet: a standard banner at the top right.
+    if (AdsManager_new::ins) {
+        AdsManager_new::ins->ShowSimpleOrMedRecBanner(engine::AdSize::Banner(), engine::AdPosition::TopRight);
+    }
     engine::Time::SetTimeScale(1.0f);
     Init();
 }
@@ -129,13 +138,13 @@ void UIManager::SetTextsOnQuestComplete(int goldenCoins, int silverCoins, int xp
 }
 
 void UIManager::PreQuestComplete() {
-    // The ad manager is not built yet: an interstitial.
+    if (AdsManager_new::ins) AdsManager_new::ins->ShowInterstitial();
     Show(mainControls, false);
     Show(fadeQuestCompletePanel, true);
 }
 
 void UIManager::OnQuestComplete() {
-    // The ad manager is not built yet: a bottom-left medium rectangle.
+    ShowResultBanner();
     if (GlobalData::UnlockedLevels() % 4 == 0 && GlobalData::GameRated() == 0) OnRateUs();
     Show(fadeQuestCompletePanel, false);
     Show(questCompletePanel, true);
@@ -143,13 +152,13 @@ void UIManager::OnQuestComplete() {
 }
 
 void UIManager::PreQuestFail() {
-    // The ad manager is not built yet: an interstitial.
+    if (AdsManager_new::ins) AdsManager_new::ins->ShowInterstitial();
     Show(mainControls, false);
     Show(fadeQuestFailPanel, true);
 }
 
 void UIManager::OnQuestFail() {
-    // The ad manager is not built yet: a bottom-left medium rectangle.
+    ShowResultBanner();
     Show(fadeQuestFailPanel, false);
     Show(questFailPanel, true);
     if (Quest* quest = CurrentQuest()) quest->EnemiesOnFail();

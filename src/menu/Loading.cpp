@@ -1,6 +1,7 @@
 // The loading screen's set-up and fill step.
 #include "menu/Loading.h"
 
+#include "ads/AdsManager_new.h"
 #include "menu/SceneFields.h"
 #include "platform/core/Application.h"
 #include "platform/core/Random.h"
@@ -58,12 +59,13 @@ void Loading::ShowTip(int index) {
 }
 
 void Loading::ShowLoadingBanner() {
-    // Medium-rectangle banner at BottomLeft through AdsManager_new.ins, once the ad manager exists.
+    if (!AdsManager_new::ins) return;
+    AdsManager_new::ins->ShowSimpleOrMedRecBanner(engine::AdSize::MediumRectangle(), engine::AdPosition::BottomLeft);
 }
 
 void Loading::HideBanners() {
-    // Hide the standard banner, then the medium rectangle, through AdsManager_new.ins, once it
-    // exists.
+    if (AdsManager_new::ins) AdsManager_new::ins->HideSimpleOrMedRecBanner(engine::AdSize::Banner());
+    if (AdsManager_new::ins) AdsManager_new::ins->HideSimpleOrMedRecBanner(engine::AdSize::MediumRectangle());
 }
 
 void Loading::LoadNextScene() {

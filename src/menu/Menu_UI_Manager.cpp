@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "ads/AdsManager_new.h"
 #include "analytics/GA_Analytics.h"
 #include "data/GlobalData.h"
 #include "menu/SceneFields.h"
@@ -39,7 +40,9 @@ void Menu_UI_Manager::Awake() {
 }
 
 void Menu_UI_Manager::Start() {
-    // Standard banner at Top through AdsManager_new.ins, once the ad manager exists.
+    if (AdsManager_new::ins) {
+        AdsManager_new::ins->ShowSimpleOrMedRecBanner(engine::AdSize::Banner(), engine::AdPosition::Top);
+    }
     engine::Time::SetTimeScale(1.0f);
     UpdateCoinsTxt();
     SetMap();
@@ -86,11 +89,15 @@ void Menu_UI_Manager::SetDayNight(int index) { GlobalData::IsDayTime(index); }
 
 void Menu_UI_Manager::ShowInterstitial() {
     engine::Log::Write("inter call");
-    // Interstitial through AdsManager_new.ins, once the ad manager exists.
+    if (AdsManager_new::ins) AdsManager_new::ins->ShowInterstitial();
 }
 
 void Menu_UI_Manager::ShowRewardedAd() {
-    // Rewarded video of RewardType::freeCoins through AdsManager_new.ins, once it exists.
+    if (AdsManager_new::ins) AdsManager_new::ins->ShowRewardedVideo(RewardType::freeCoins);
+}
+
+void Menu_UI_Manager::ShowRewardedCarAd() {
+    if (AdsManager_new::ins) AdsManager_new::ins->ShowRewardedVideo(RewardType::playerPurchase);
 }
 
 void Menu_UI_Manager::OpenUrl(const std::string& url) { engine::Application::OpenURL(url); }

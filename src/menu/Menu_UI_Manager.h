@@ -93,5 +93,8 @@ class Menu_UI_Manager : public engine::Behaviour {
     void ShowInterstitial();
     // A rewarded video whose reward is free coins.
     void ShowRewardedAd();
+    // The garage's watch-a-video button: a rewarded video that counts one view towards the car
+    // on show (PlayerSelection::OnVideo_Watched).
+    void ShowRewardedCarAd();
     void OpenUrl(const std::string& url);
 };

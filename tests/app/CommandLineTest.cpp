@@ -91,6 +91,17 @@ TEST(CommandLineTest, BadArgumentsAreRefusedWithTheUsage) {
     }
 }
 
+TEST(CommandLineTest, RunsHaveTestAdvertsUnlessTheyAreTurnedOff) {
+    EXPECT_EQ(ParseArgs({"--headless"}).options.ads, app::AdsMode::Test);
+    EXPECT_EQ(ParseArgs(Split("--headless --ads off")).options.ads, app::AdsMode::Off);
+    EXPECT_EQ(ParseArgs(Split("--headless --ads test --frames 3")).options.ads, app::AdsMode::Test);
+    for (const char* line : {"--headless --ads", "--headless --ads on", "--headless --ads --demo"}) {
+        app::ParseResult r = ParseArgs(Split(line));
+        EXPECT_NE(r.error, "") << line;
+        EXPECT_TRUE(r.showUsage) << line;
+    }
+}
+
 TEST(CommandLineTest, PrefsSetRefusesValuesThatDoNotFitTheKind) {
     const std::pair<const char*, const char*> bad[] = {
         {"int", "abc"}, {"int", "2147483648"}, {"int", "-2147483649"}, {"int", "1.5"},

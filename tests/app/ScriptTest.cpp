@@ -7,6 +7,7 @@
 #include "platform/core/Core.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UI.h"
 #include "support/SceneFixture.h"
@@ -44,6 +45,7 @@ TEST(ScriptParseTest, ABadLineIsNamedAndNothingIsKept) {
         {"wait\n", "s.txt:1: wait needs a number of seconds"},
         {"click\n", "s.txt:1: click needs a name"},
         {"\n\nquit now\n", "s.txt:3: quit takes nothing after it"},
+        {"type Name\n", "s.txt:1: type needs an object name and a text"},
     };
     for (const Case& c : cases) {
         app::ParsedScript script = ParseScript(c.text, "s.txt");
@@ -113,4 +115,48 @@ TEST_F(ScriptPlayTest, AnotherSceneThatNeverComesTimesOutAfter120Seconds) {
 TEST_F(ScriptPlayTest, QuitEndsTheScriptAtOnce) {
     EXPECT_EQ(Play("quit\nclick Play\n"), 0);
     EXPECT_EQ(clicks, 0);
+}
+
+TEST(ScriptParseTest, TypeTakesTheFirstWordAsTheFieldAndTheRestAsTheText) {
+    app::ParsedScript script = ParseScript("type  NameInput   Alice  Cab \n", "s.txt");
+    ASSERT_EQ(script.error, "");
+    ASSERT_EQ(script.steps.size(), 1u);
+    EXPECT_EQ(script.steps[0].kind, Kind::Type);
+    EXPECT_EQ(script.steps[0].name, "NameInput");
+    EXPECT_EQ(script.steps[0].text, "Alice  Cab");
+}
+
+TEST_F(ScriptPlayTest, TypeReplacesTheFieldsTextKeyByKeyAndSubmitsIt) {
+    engine::Ref<engine::InputField> field =
+        engine::CreateUIObject("Name", canvas->transform())->AddComponent<engine::InputField>();
+    field->SetText("Old name");
+    field->SetCharacterLimit(8);
+    std::vector<std::string> changes, submitted;
+    field->onValueChanged.AddListener([&](std::string text) { changes.push_back(text); });
+    field->onEndEdit.AddListener([&](std::string text) { submitted.push_back(text); });
+    EXPECT_EQ(Play("type Name Alice Cabs\n"), 0);
+    EXPECT_EQ(field->text(), "Alice Ca");
+    EXPECT_EQ(submitted, std::vector<std::string>{"Alice Ca"});
+    // Eight deletions, then the typed text.
+    ASSERT_EQ(changes.size(), 9u);
+    EXPECT_EQ(changes[7], "");
+    EXPECT_FALSE(field->isFocused());
+}
+
+TEST_F(ScriptPlayTest, TypeIntoAFieldAPlayerCannotReachFailsWithItsLine) {
+    engine::Ref<engine::InputField> field =
+        engine::CreateUIObject("Name", canvas->transform())->AddComponent<engine::InputField>();
+    field->SetText("kept");
+    field->SetInteractable(false);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Play("wait 0\ntype Name Bob\n"), 1);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("s.txt:2: no active input field named \"Name\""),
+              std::string::npos);
+    EXPECT_EQ(field->text(), "kept");
+    field->SetInteractable(true);
+    canvas->GetComponent<engine::Canvas>()->SetEnabled(false);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Play("type Name Bob\n"), 1);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("no active input field"), std::string::npos);
+    EXPECT_EQ(field->text(), "kept");
 }

@@ -42,7 +42,7 @@ void AnimationSystem::Unregister(Animator* animator) { std::erase(Instance().liv
 
 void AnimationSystem::Animate(Scene& scene, float dt) {
     // Animators that go live during the step join next frame; ones that stop are skipped.
-    std::vector<Animator*> walk;
+    walk.clear();
     for (Animator* a : live) {
         if (a->gameObject()->scene() == &scene) walk.push_back(a);
     }

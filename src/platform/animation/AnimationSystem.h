@@ -27,6 +27,7 @@ private:
     void JoinCurrentEngine();
 
     std::vector<Animator*> live;  // in the order they went live
+    std::vector<Animator*> walk;  // this step's animators; kept to reuse its memory
     const Engine* joined = nullptr;
     unsigned joinedEpoch = 0;
 };

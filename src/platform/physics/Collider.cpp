@@ -37,6 +37,12 @@ void Collider::SetIsTrigger(bool value) {
     if (shape->world) shape->world->MarkDirty(*shape);
 }
 
+void Collider::SetFixedInPlace(bool value) {
+    if (fixed == value) return;
+    fixed = value;
+    if (shape->world) shape->world->FixedChanged(*shape);
+}
+
 Rigidbody* Collider::attachedRigidbody() const {
     if (!isLive()) return nullptr;
     // The world's answer holds until something changes; wheels ask every step.

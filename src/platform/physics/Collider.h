@@ -35,6 +35,13 @@ public:
     bool isTrigger() const { return trigger; }
     void SetIsTrigger(bool value);
 
+    // Scenery that is placed once and never moves or changes parent (the city): the physics
+    // step stops checking its pose, which it otherwise does for every static collider. The
+    // pose is read when the collider joins the world (enabled) and when this is switched off.
+    // Has no effect on a collider that belongs to a rigid body.
+    bool fixedInPlace() const { return fixed; }
+    void SetFixedInPlace(bool value);
+
     // The live rigid body this collider moves with, or null (static or disabled).
     Rigidbody* attachedRigidbody() const;
 
@@ -57,6 +64,7 @@ protected:
 private:
     ColliderKind shapeKind;
     bool trigger = false;
+    bool fixed = false;
     std::unique_ptr<detail::ColliderState> shape;
 };
 

@@ -209,11 +209,14 @@ void ContactTracker::AddEvent(ContactPhase phase, bool trigger, const Pair& pair
 namespace {
 
 // The objects whose behaviours hear about a side's contacts: the collider's and its body's.
+// An object where nothing overrides the callback is skipped: sending finds no one to call.
 template <class F>
-void ForReceivers(const ContactSide& side, F send) {
+void ForReceivers(const ContactSide& side, Callback callback, F send) {
     GameObject* own = side.collider->gameObject();
-    send(*own);
-    if (side.body && side.body->gameObject() != own) send(*side.body->gameObject());
+    if (side.collider->state().listeners.Mask(*own) & Bit(callback)) send(*own);
+    if (!side.body || side.body->gameObject() == own) return;
+    GameObject* body = side.body->gameObject();
+    if (side.body->state().listeners.Mask(*body) & Bit(callback)) send(*body);
 }
 
 Collision Perspective(const ContactEvent& e, bool fromA) {
@@ -238,35 +241,40 @@ Collision Perspective(const ContactEvent& e, bool fromA) {
 
 // A pair that stopped existing during delivery (one side disabled by a callback) is not
 // reported as still touching; its exit follows.
-bool StillCurrent(const ContactEvent& e) {
-    return e.phase == ContactPhase::Exit || (e.a.collider->isLive() && e.b.collider->isLive());
+bool StillCurrent(ContactPhase phase, const ContactSide& a, const ContactSide& b) {
+    return phase == ContactPhase::Exit || (a.collider->isLive() && b.collider->isLive());
 }
 
-void DeliverTrigger(const ContactEvent& e) {
-    if (!StillCurrent(e)) return;
-    Collider& a = *e.a.collider.Get();
-    Collider& b = *e.b.collider.Get();
-    ForReceivers(e.a, [&](GameObject& go) { go.SendTriggerMessage(e.phase, b); });
-    ForReceivers(e.b, [&](GameObject& go) { go.SendTriggerMessage(e.phase, a); });
+bool StillCurrent(const ContactEvent& e) { return StillCurrent(e.phase, e.a, e.b); }
+
+// Takes the sides by value: a callback may add events and move the list they came from.
+void DeliverTrigger(ContactPhase phase, const ContactSide sideA, const ContactSide sideB) {
+    if (!StillCurrent(phase, sideA, sideB)) return;
+    Collider& a = *sideA.collider.Get();
+    Collider& b = *sideB.collider.Get();
+    const Callback callback = CallbackFor(phase, true);
+    ForReceivers(sideA, callback, [&](GameObject& go) { go.SendTriggerMessage(phase, b); });
+    ForReceivers(sideB, callback, [&](GameObject& go) { go.SendTriggerMessage(phase, a); });
 }
 
 void DeliverCollision(const ContactEvent& e) {
     if (!StillCurrent(e)) return;
+    const Callback callback = CallbackFor(e.phase, false);
     Collision forA = Perspective(e, true);
-    ForReceivers(e.a, [&](GameObject& go) { go.SendCollisionMessage(e.phase, forA); });
+    ForReceivers(e.a, callback, [&](GameObject& go) { go.SendCollisionMessage(e.phase, forA); });
     Collision forB = Perspective(e, false);
-    ForReceivers(e.b, [&](GameObject& go) { go.SendCollisionMessage(e.phase, forB); });
+    ForReceivers(e.b, callback, [&](GameObject& go) { go.SendCollisionMessage(e.phase, forB); });
 }
 
 }  // namespace
 
 void ContactTracker::Deliver() {
     std::size_t t = 0, c = 0;
-    // Events are copied out: a callback may add more and move the lists.
+    // Events are copied out (a trigger's sides only): a callback may add more and move the lists.
     while (t < triggers.size() || c < collisions.size()) {
         while (t < triggers.size()) {
-            ContactEvent e = triggers[t++];
-            DeliverTrigger(e);
+            const ContactEvent& e = triggers[t++];
+            DeliverTrigger(e.phase, e.a, e.b);
         }
         while (c < collisions.size() && t == triggers.size()) {
             ContactEvent e = collisions[c++];

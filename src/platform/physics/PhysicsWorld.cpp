@@ -156,6 +156,11 @@ void PhysicsWorld::MarkDirty(BodyState& b) {
     dirtyBodies.push_back(&b);
 }
 
+void PhysicsWorld::FixedChanged(ColliderState& c) {
+    watchesStale = true;
+    if (!c.owner.fixedInPlace()) MarkDirty(c);
+}
+
 void PhysicsWorld::RebuildNow(BodyState& b) {
     if (b.pending) EraseOne(dirtyBodies, &b);
     b.pending = false;
@@ -183,6 +188,7 @@ void PhysicsWorld::PrepareQuery() {
 void PhysicsWorld::RebuildWatches() {
     colliderWatches.clear();
     for (ColliderState* c : colliders) {
+        if (c->objectInWorld && !c->body && c->owner.fixedInPlace()) continue;
         if (c->objectInWorld || !c->onBodyObject) {
             colliderWatches.push_back(
                 {c->transform, c->poseVersion, c->parent, c, c->objectInWorld});
@@ -201,6 +207,7 @@ void PhysicsWorld::RebuildWatches() {
 // change to it (re-parenting included) shows in its pose version; one on a body's child object
 // is not read, so its parent is compared instead. One on its body's own object cannot change
 // body by re-parenting. A re-parented ancestor of a body's child collider is not noticed.
+// Static colliders fixed in place are not watched at all: the city is most of the colliders.
 void PhysicsWorld::SyncColliders() {
     if (watchesStale) RebuildWatches();
     for (ColliderWatch& w : colliderWatches) {

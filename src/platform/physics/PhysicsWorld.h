@@ -108,6 +108,9 @@ public:
     // Queues a collider (or body) whose shape, role or owner changed.
     void MarkDirty(ColliderState& c);
     void MarkDirty(BodyState& b);
+    // A collider's fixedInPlace switch changed: it leaves or joins the per-step pose checks
+    // (joining, it is placed anew, as it may have moved unseen).
+    void FixedChanged(ColliderState& c);
     // Rebuilds a body at once (a kinematic switch must hold for an impulse given right after).
     void RebuildNow(BodyState& b);
     // A MovePosition / MoveRotation for the next step.

@@ -111,16 +111,18 @@ void ParticleSystem::EmitOne() {
     live.push_back(p);
 }
 
+// One pass: ages, drops the dead (keeping the order of the rest) and moves the living.
 void ParticleSystem::MoveParticles(float dt) {
-    std::erase_if(live, [dt](Particle& p) {
-        p.age += dt;
-        return p.age >= p.lifetime;
-    });
     const Vector3 pull = kGravity * (gravityModifier * dt);
+    std::size_t kept = 0;
     for (Particle& p : live) {
+        p.age += dt;
+        if (p.age >= p.lifetime) continue;
         p.velocity = p.velocity + pull;
         p.position = p.position + p.velocity * dt;
+        live[kept++] = p;
     }
+    live.resize(kept);
 }
 
 float ParticleSystem::NextUnit() {

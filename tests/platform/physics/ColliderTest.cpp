@@ -147,3 +147,39 @@ TEST_F(ColliderTest, StaticColliderFollowsItsTransformAndScale) {
     EXPECT_NEAR(topAt(3), 3.0f, 1e-3f);
     EXPECT_FLOAT_EQ(topAt(0), -1.0f);
 }
+
+TEST_F(ColliderTest, FixedColliderKeepsThePoseItJoinedWithUntilReleasedOrReEnabled) {
+    auto post = MakeBox("Post", {0, 0, 0}, {1, 1, 1});
+    auto box = post->GetComponent<BoxCollider>();
+    post->transform()->SetPosition({0, 1, 0});  // before the world has read it: counts
+    box->SetFixedInPlace(true);
+    FixedSteps(1);
+    RaycastHit hit;
+    const auto topAt = [&](float x) {
+        return Physics::Raycast({x, 10, 0}, Vector3::down(), hit, 20.0f) ? hit.point.y : -1.0f;
+    };
+    EXPECT_NEAR(topAt(0), 1.5f, 1e-3f);
+    post->transform()->SetPosition({3, 0, 0});
+    FixedSteps(1);
+    EXPECT_NEAR(topAt(0), 1.5f, 1e-3f);  // scenery is never checked for moves
+    EXPECT_FLOAT_EQ(topAt(3), -1.0f);
+    box->SetFixedInPlace(false);
+    EXPECT_NEAR(topAt(3), 0.5f, 1e-3f);
+    EXPECT_FLOAT_EQ(topAt(0), -1.0f);
+    box->SetFixedInPlace(true);
+    post->transform()->SetPosition({6, 0, 0});
+    box->SetEnabled(false);
+    box->SetEnabled(true);
+    EXPECT_NEAR(topAt(6), 0.5f, 1e-3f);
+}
+
+TEST_F(ColliderTest, FixedFlagIsIgnoredOnABodysCollider) {
+    auto crate = MakeBox("Crate", {0, 5, 0}, {1, 1, 1}, Body::Kinematic);
+    crate->GetComponent<BoxCollider>()->SetFixedInPlace(true);
+    FixedSteps(1);
+    crate->transform()->SetPosition({2, 5, 0});
+    FixedSteps(1);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({2, 10, 0}, Vector3::down(), hit, 20.0f));
+    EXPECT_NEAR(hit.point.y, 5.5f, 1e-3f);
+}

@@ -1,0 +1,34 @@
+// The run's adverts: with `--ads test` both simulated networks answer with their test settings
+// (always filling, short delays, closing by themselves) and the ad manager is made once, on an
+// object that survives every scene load.
+#include "ads/AdsManager_new.h"
+#include "app/App.h"
+#include "platform/ads/PrimaryAds.h"
+#include "platform/ads/SecondaryAds.h"
+#include "platform/core/Core.h"
+
+namespace app {
+
+engine::Ref<AdsManager_new> StartAds(const Options& options) {
+    if (options.ads == AdsMode::Off) return nullptr;
+    engine::PrimaryAds::settings() = engine::AdNetworkSettings::Test();
+    engine::SecondaryAds::settings() = engine::AdNetworkSettings::Test();
+    engine::Ref<engine::GameObject> object = engine::GameObject::Create("AdsManager");
+    object->SetActive(false);
+    engine::Ref<AdsManager_new> manager = object->AddComponent<AdsManager_new>();
+    manager->testPrimary = true;
+    manager->testSecondary = true;
+    manager->appID = "citytaxi-primary-app";
+    manager->bannerID_simple_android = "citytaxi/banner";
+    manager->bannerID_adoptive_android = "citytaxi/adaptive-banner";
+    manager->bannerID_MedRec_android = "citytaxi/medium-rectangle";
+    manager->interstitialID_android = "citytaxi/interstitial";
+    manager->rewardedID_android = "citytaxi/rewarded";
+    manager->appOpen_android = "citytaxi/app-open";
+    // The first scene load replaces the start-up scene before the manager's first frame.
+    engine::DontDestroyOnLoad(object);
+    object->SetActive(true);
+    return manager;
+}
+
+}  // namespace app

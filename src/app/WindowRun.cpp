@@ -1,0 +1,237 @@
+// The game in a window (`taxi`) and offscreen screenshots (`taxi --screenshot FILE`): the same
+// engine and content as headless runs, with the renderer as an engine system, SDL input and the
+// sound device.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+
+#include "app/App.h"
+#include "ads/AdsManager_new.h"
+#include "app/KeyboardShortcuts.h"
+#include "content/AssetFile.h"
+#include "content/AutoDriver.h"
+#include "content/City.h"
+#include "content/Content.h"
+#include "content/Driving.h"
+#include "data/GlobalData.h"
+#include "platform/audio/Audio.h"
+#include "platform/core/Core.h"
+#include "platform/input/Input.h"
+#include "platform/store/PrefsStore.h"
+#include "platform/ui/UI.h"
+#include "platform/window/GlRenderer.h"
+#include "platform/window/Window.h"
+#include "platform/window/WindowInput.h"
+
+namespace app {
+namespace {
+
+// Frames (eight minutes of play) after which an awaited object counts as never coming.
+constexpr int kWhenLimit = 60 * 60 * 8;
+
+// Runs `play` with `store` in use and the content registered; asset errors end it
+// with the file and field named.
+int WithGame(std::unique_ptr<engine::PrefsStore> store, const Options& options, const std::function<int()>& play) {
+    engine::PlayerPrefs::Use(store.get());
+    int status = 1;
+    try {
+        if (!options.assetsFolder.empty()) SetAssetsFolder(options.assetsFolder);
+        RegisterContent();
+        status = play();
+    } catch (const AssetError& error) {
+        std::fprintf(stderr, "taxi: %s\n", error.what());
+    }
+    engine::PlayerPrefs::Use(nullptr);
+    return status;
+}
+
+// Window and renderer, or a message saying why there are none.
+struct Display {
+    std::unique_ptr<engine::Window> window;
+    std::unique_ptr<engine::GlRenderer> renderer;
+};
+
+bool OpenDisplay(bool offscreen, Display& display) {
+    std::string error;
+    engine::WindowOptions options;
+    options.offscreen = offscreen;
+    display.window = engine::Window::Open(options, error);
+    if (display.window) display.renderer = std::make_unique<engine::GlRenderer>(error);
+    if (!display.window || !error.empty()) {
+        std::fprintf(stderr, "taxi: %s\n", error.c_str());
+        return false;
+    }
+    return true;
+}
+
+void FitToWindow(Display& display, engine::WindowInput& input) {
+    int w = display.window->drawableWidth(), h = display.window->drawableHeight();
+    engine::UI::SetScreenSize(w, h);
+    display.renderer->SetViewport(w, h);
+    input.SetPointerScale(static_cast<float>(w) / static_cast<float>(std::max(display.window->width(), 1)),
+                          static_cast<float>(h) / static_cast<float>(std::max(display.window->height(), 1)));
+}
+
+// Handles one request from the events; false when the program should end.
+bool Obey(engine::WindowRequest request, engine::Engine& engine, Display& display, bool& focused) {
+    using engine::WindowRequest;
+    switch (request) {
+        case WindowRequest::Quit: return false;
+        case WindowRequest::ToggleFullscreen: display.window->ToggleFullscreen(); break;
+        case WindowRequest::FocusLost:
+            focused = false;
+            engine::Input::Reset();
+            KeyboardShortcuts::PauseForFocusLoss();
+            engine::Audio::PauseAll();
+            engine.SetApplicationFocus(false);
+            break;
+        case WindowRequest::FocusGained:
+            focused = true;
+            engine::Audio::ResumeAll();
+            engine.SetApplicationFocus(true);
+            break;
+        default: break;
+    }
+    return true;
+}
+
+int PlayInWindow(Display& display, const Options& options) {
+    engine::Engine engine;
+    engine.AddSystem(display.renderer.get());
+    engine::Audio::UseSdlBackend();
+    StartAds(options);
+    KeyboardShortcuts::Install();
+    engine.LoadFirstScene();
+    engine::WindowInput input;
+    bool running = true, focused = true;
+    auto last = std::chrono::steady_clock::now();
+    while (running && !engine.QuitRequested()) {
+        // Without the focus the game is paused: wait for events rather than spin.
+        for (engine::WindowRequest request : input.PumpEvents(focused ? 0 : 100))
+            running = running && Obey(request, engine, display, focused);
+        FitToWindow(display, input);
+        input.UpdateTextInput();
+        display.renderer->SetQuality(GlobalData::qualityLevel());
+        auto now = std::chrono::steady_clock::now();
+        engine.Step(std::chrono::duration<float>(now - last).count());
+        last = now;
+        display.window->Swap();
+    }
+    engine.RemoveSystem(display.renderer.get());
+    engine::Audio::UseNullBackend();
+    return 0;
+}
+
+// Runs frames, the autopilot (if any) thinking before each.
+void RunShotFrames(engine::Engine& engine, AutoDriver* driver, int frames) {
+    for (int i = 0; i < frames && !engine.QuitRequested(); ++i) {
+        if (driver) driver->Think([](const LevelOutcome&) {});
+        engine.Step();
+    }
+}
+
+// Waits for the awaited object; false (with a message) when it never comes.
+bool AwaitObject(engine::Engine& engine, AutoDriver* driver, const std::string& name) {
+    for (int i = 0; i < kWhenLimit && !engine.QuitRequested(); ++i) {
+        if (engine::GameObject::Find(name)) return true;
+        if (driver) driver->Think([](const LevelOutcome&) {});
+        engine.Step();
+    }
+    std::fprintf(stderr, "taxi: no active object \"%s\" appeared within %d frames\n", name.c_str(), kWhenLimit);
+    return false;
+}
+
+bool StartScene(const Options& options) {
+    if (options.sceneName.empty()) {
+        engine::SceneManager::LoadScene(0);
+        return true;
+    }
+    const auto& scenes = engine::SceneManager::BuildList();
+    if (std::find(scenes.begin(), scenes.end(), options.sceneName) == scenes.end()) {
+        std::fprintf(stderr, "taxi: --scene names no scene of the game: \"%s\"\n", options.sceneName.c_str());
+        return false;
+    }
+    engine::SceneManager::LoadScene(options.sceneName);
+    return true;
+}
+
+int WritePicture(Display& display, engine::Engine& engine, const std::string& file) {
+    display.renderer->enabled = true;
+    engine.Step();
+    int w = 0, h = 0;
+    std::vector<unsigned char> pixels = display.renderer->ReadPixels(w, h);
+    if (!engine::WritePng(file, w, h, pixels)) {
+        std::fprintf(stderr, "taxi: cannot write the screenshot %s\n", file.c_str());
+        return 1;
+    }
+    const engine::RenderStats& s = display.renderer->lastFrame();
+    std::printf("wrote %s: %d x %d, %d draw calls (%d scene, %d UI), %d triangles\n", file.c_str(), w, h,
+                s.drawCalls, s.sceneDrawCalls, s.uiDrawCalls, s.triangles);
+    if (display.renderer->errorCount() > 0) {
+        std::fprintf(stderr, "taxi: %s\n", display.renderer->firstError().c_str());
+        return 1;
+    }
+    return 0;
+}
+
+int Shoot(Display& display, const Options& options, const std::vector<ScriptStep>& steps) {
+    if (options.level >= 0) GlobalData::UnlockedLevels(options.level);
+    engine::Engine engine;
+    if (options.seed) engine::Random::InitState(*options.seed);
+    engine.AddSystem(display.renderer.get());
+    StartAds(options);
+    display.renderer->enabled = false;
+    display.renderer->SetViewport(display.window->drawableWidth(), display.window->drawableHeight());
+    engine::UI::SetScreenSize(display.window->drawableWidth(), display.window->drawableHeight());
+    display.renderer->SetQuality(options.quality >= 0 ? options.quality : GlobalData::qualityLevel());
+    if (!StartScene(options)) return 2;
+    std::unique_ptr<AutoDriver> driver;
+    if (options.autoplay) driver = std::make_unique<AutoDriver>(LoadCity(CityFile()), true);
+    driving::UseSource(driver.get());
+    int status = steps.empty() ? 0 : PlayScript(engine, steps, options.scriptFile);
+    if (status == 0 && !options.whenObject.empty() && !AwaitObject(engine, driver.get(), options.whenObject))
+        status = 1;
+    if (status == 0) {
+        int frames = options.framesGiven ? options.frames : (options.whenObject.empty() ? 120 : 1);
+        RunShotFrames(engine, options.whenObject.empty() ? driver.get() : nullptr, std::max(frames - 1, 0));
+        status = WritePicture(display, engine, options.screenshotFile);
+    }
+    driving::UseSource(nullptr);
+    engine.RemoveSystem(display.renderer.get());
+    return status;
+}
+
+}  // namespace
+
+int RunWindow(const Options& options) {
+    Display display;
+    if (!OpenDisplay(false, display)) return 1;
+    std::error_code ignored;
+    std::filesystem::create_directories(engine::UserDataFolder(), ignored);
+    if (!engine::Log::ToFile(engine::UserDataFolder() + "/taxi.log"))
+        std::fprintf(stderr, "taxi: cannot open the log file in %s; the log goes to standard error\n",
+                     engine::UserDataFolder().c_str());
+    std::string path = options.prefsPath.empty() ? engine::DefaultPrefsPath() : options.prefsPath;
+    return WithGame(engine::PrefsStore::Open(path), options, [&] { return PlayInWindow(display, options); });
+}
+
+int RunScreenshot(const Options& options) {
+    std::vector<ScriptStep> steps;
+    if (!options.scriptFile.empty()) {
+        if (int status = LoadScript(options.scriptFile, steps)) return status;
+    }
+    if (!options.logFile.empty() && !engine::Log::ToFile(options.logFile)) {
+        std::fprintf(stderr, "taxi: cannot open the log file %s\n", options.logFile.c_str());
+        return 1;
+    }
+    Display display;
+    if (!OpenDisplay(true, display)) return 1;
+    // Without --prefs the run has a store of its own, so a screenshot neither reads nor changes
+    // the player's progress.
+    auto store = options.prefsPath.empty() ? engine::PrefsStore::InMemory() : engine::PrefsStore::Open(options.prefsPath);
+    return WithGame(std::move(store), options, [&] { return Shoot(display, options, steps); });
+}
+
+}  // namespace app

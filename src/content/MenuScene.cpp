@@ -1,0 +1,240 @@
+// Building the menu scene: the shared helpers, the main menu with its map and buttons, and the
+// scene's sound, light and camera. The other panels are built in MenuScene<Panel>.cpp.
+#include "content/MenuScene.h"
+
+#include "content/Build.h"
+#include "content/LoadingScene.h"
+#include "content/MenuSceneParts.h"
+#include "menu/EnvSettings.h"
+#include "menu/Menu_UI_Manager.h"
+#include "menu/SoundManager.h"
+#include "platform/audio/AudioClips.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Canvas.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/Sprite.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+using engine::Color;
+using engine::GameObject;
+using engine::Ref;
+using engine::Transform;
+using engine::Vector2;
+using engine::Vector3;
+
+namespace menu_scene {
+
+Ref<GameObject> Inactive(const std::string& name, Transform* parent) {
+    Ref<GameObject> object = GameObject::Create(name, parent);
+    object->SetActive(false);
+    return object;
+}
+
+void Wire(engine::Button& button, Ref<engine::Object> target, const std::string& operation,
+          std::function<void()> call) {
+    button.onClick.AddCall(std::move(target), operation, std::move(call));
+}
+
+void Opens(engine::Button& button, const Ref<GameObject>& panel) {
+    Wire(button, panel, "SetActive(true)", [p = panel.Get()] { p->SetActive(true); });
+}
+
+void Closes(engine::Button& button, const Ref<GameObject>& panel) {
+    Wire(button, panel, "SetActive(false)", [p = panel.Get()] { p->SetActive(false); });
+}
+
+Ref<GameObject> OverlayPanel(const std::string& name, Transform* parent, const std::string& title,
+                             const std::string& closeName) {
+    Ref<GameObject> panel = ui::Panel(name, parent, Color(0.05f, 0.08f, 0.15f, 0.95f), true);
+    ui::Label("Title", panel->transform(), title, {{0, -50}, {900, 70}, Vector2(0.5f, 1)}, 52);
+    Ref<engine::Button> close =
+        ui::Button(closeName, panel->transform(), "X", {{-50, -50}, {80, 80}, Vector2(1, 1)});
+    Closes(*close, panel);
+    panel->SetActive(false);
+    return panel;
+}
+
+engine::SpriteRef SolidSprite(const std::string& name, int width, int height, Color color) {
+    return engine::Sprites::Register(engine::Sprite::Solid(name, width, height, color));
+}
+
+namespace {
+
+const Vector2 kTopLeft{0, 1}, kTopRight{1, 1}, kBottom{0.5f, 0}, kCentre{0.5f, 0.5f};
+// Where the more-games link leads: the store's taxi games.
+const char* const kMoreGamesUrl = "https://play.google.com/store/search?q=taxi&c=apps";
+
+struct Location {
+    const char* name;
+    Vector2 at;
+};
+
+// The route of the map, one location per ten levels.
+const Location kLocations[] = {
+    {"Harbour District", {-420, -40}}, {"Old Town", {-210, 60}}, {"Downtown", {0, -20}},
+    {"Airport Road", {210, 70}},       {"Hillside", {420, -30}},
+};
+
+// A dotted line of small dots from `from` to `to`, as one image object holding the dots.
+Ref<engine::Image> DottedLine(const std::string& name, Transform* parent, Vector2 from, Vector2 to) {
+    Ref<engine::Image> line = ui::Picture(name, parent, {from, {4, 4}, kCentre}, Color(1, 1, 1, 0));
+    line->raycastTarget = false;
+    const int dots = 6;
+    for (int i = 1; i < dots; ++i) {
+        float t = static_cast<float>(i) / dots;
+        Vector2 at((to.x - from.x) * t, (to.y - from.y) * t);
+        ui::Picture("Dot", line->transform(), {at, {8, 8}, kCentre}, Color(1, 1, 1, 0.8f))->raycastTarget = false;
+    }
+    return line;
+}
+
+void BuildMap(MenuParts& parts) {
+    Menu_UI_Manager& m = *parts.manager;
+    Ref<GameObject> map = ui::Group("Map", parts.mainPanel->transform(), {{0, 20}, {1000, 300}, kCentre});
+    m.lockMarker = SolidSprite("MarkerLocked", 48, 48, Color(0.45f, 0.45f, 0.5f));
+    m.unlockMarker = SolidSprite("MarkerReached", 56, 56, Color(1.0f, 0.75f, 0.1f));
+    m.completedColor = Color(0.4f, 0.9f, 0.4f);
+    Vector2 previous = kLocations[0].at + Vector2(-120, -60);
+    int number = 1;
+    for (const Location& location : kLocations) {
+        Menu_UI_Manager::Map entry;
+        entry.dotedLine = DottedLine("DottedLine" + std::to_string(number), map->transform(), previous, location.at);
+        entry.marker = ui::Picture("Marker" + std::to_string(number), map->transform(), {location.at, {48, 48}, kCentre},
+                                   Color::white());
+        ui::Label("MarkerName" + std::to_string(number), map->transform(), location.name,
+                  {location.at + Vector2(0, -50), {200, 36}, kCentre}, 22);
+        entry.locationName = location.name;
+        m.mapData.push_back(entry);
+        previous = location.at;
+        ++number;
+    }
+    m.locationTxt = ui::Label("LocationText", map->transform(), "", {{0, 170}, {500, 50}, kCentre}, 36);
+    m.mapProgressTxt = ui::Label("MapProgressText", map->transform(), "", {{0, 125}, {200, 40}, kCentre}, 28);
+}
+
+void BuildTopBar(MenuParts& parts) {
+    Transform* p = parts.mainPanel->transform();
+    ui::Picture("CoinIcon", p, {{-300, -45}, {50, 50}, kTopRight}, Color(1, 0.85f, 0.1f));
+    parts.manager->coinsTxt.push_back(ui::Label("CoinsText", p, "", {{-170, -45}, {200, 50}, kTopRight}, 34));
+}
+
+// The buttons that go somewhere: a level, the level select, the profile and the settings.
+void BuildWayButtons(MenuParts& parts) {
+    Transform* p = parts.mainPanel->transform();
+    Ref<engine::Button> play = ui::Button("PlayButton", p, "PLAY", {{0, 90}, {320, 110}, kBottom});
+    Wire(*play, {}, "LoadThroughLoadingScreen(MainScene)", [] { LoadThroughLoadingScreen("MainScene"); });
+    Opens(*ui::Button("LevelSelectButton", p, "LEVELS", {{-300, 80}, {220, 80}, kBottom}), parts.levelSelect);
+    Opens(*ui::Button("ProfileButton", p, "PROFILE", {{120, -140}, {200, 70}, kTopLeft}), parts.profile);
+    Opens(*ui::Button("SettingsButton", p, "SETTINGS", {{-120, -140}, {200, 70}, kTopRight}), parts.settings);
+}
+
+// The menu manager's small actions: free coins, more games, day and night.
+void BuildActionButtons(MenuParts& parts) {
+    Transform* p = parts.mainPanel->transform();
+    Ref<Menu_UI_Manager> m = parts.manager;
+    Menu_UI_Manager* menu = m.Get();
+    Ref<engine::Button> coins = ui::Button("FreeCoinsButton", p, "FREE COINS", {{-120, -220}, {200, 70}, kTopRight});
+    Wire(*coins, m, "ShowRewardedAd", [menu] { menu->ShowRewardedAd(); });
+    Ref<engine::Button> more = ui::Button("MoreGamesButton", p, "MORE GAMES", {{-120, -300}, {200, 70}, kTopRight});
+    Wire(*more, m, "OpenUrl", [menu] { menu->OpenUrl(kMoreGamesUrl); });
+    EnvSettings* look = parts.look.Get();
+    Ref<engine::Button> day = ui::Button("DayButton", p, "DAY", {{120, -220}, {200, 70}, kTopLeft});
+    Wire(*day, m, "SetDayNight(1)", [menu, look] { menu->SetDayNight(1); look->SetSettings(); });
+    Ref<engine::Button> night = ui::Button("NightButton", p, "NIGHT", {{120, -300}, {200, 70}, kTopLeft});
+    Wire(*night, m, "SetDayNight(0)", [menu, look] { menu->SetDayNight(0); look->SetSettings(); });
+}
+
+// The garage button hides the menu and opens the garage's canvas, as the tasks' way there does.
+void BuildGarageButton(MenuParts& parts) {
+    Ref<engine::Button> open =
+        ui::Button("GarageButton", parts.mainPanel->transform(), "GARAGE", {{-560, 80}, {200, 80}, kBottom});
+    Ref<GameObject> garage = parts.garage, menu = parts.mainPanel;
+    Wire(*open, garage, "Open", [g = garage.Get(), m = menu.Get()] {
+        m->SetActive(false);
+        g->GetComponent<engine::Canvas>()->SetEnabled(true);
+    });
+}
+
+Ref<EnvSettings> AddLightAndLook() {
+    Ref<GameObject> sun = content::Child("Sun", nullptr);
+    sun->transform()->SetRotation(engine::Quaternion::Euler(40, -150, 0));
+    Ref<engine::Light> light = sun->AddComponent<engine::Light>(engine::LightType::Directional);
+    Ref<GameObject> object = Inactive("EnvSettings");
+    Ref<EnvSettings> look = object->AddComponent<EnvSettings>();
+    look->dLight = light;
+    look->daySky = engine::Material::SkyGradient("DaySky", Color(0.35f, 0.6f, 0.95f), Color(0.8f, 0.9f, 1.0f));
+    look->dayAmbientColor = Color(0.55f, 0.55f, 0.6f);
+    look->dayDLColor = Color(1.0f, 0.95f, 0.85f);
+    look->nightSky = engine::Material::SkyGradient("NightSky", Color(0.02f, 0.03f, 0.1f), Color(0.1f, 0.1f, 0.25f));
+    look->nightAmbientColor = Color(0.15f, 0.15f, 0.25f);
+    look->nightDLColor = Color(0.4f, 0.45f, 0.7f);
+    object->SetActive(true);
+    return look;
+}
+
+void AddSound() {
+    Ref<GameObject> object = Inactive("SoundManager");
+    object->AddComponent<engine::AudioSource>()->SetLoop(true);
+    Ref<SoundManager> sound = object->AddComponent<SoundManager>();
+    sound->click_clip = engine::AudioClips::Get("click");
+    sound->unlock_clip = engine::AudioClips::Get("unlock");
+    sound->collect_clip = engine::AudioClips::Get("coin");
+    sound->upgrade_clip = engine::AudioClips::Get("upgrade");
+    sound->clipMenu = engine::AudioClips::Get("menu_music");
+    sound->clip_Gameplay = engine::AudioClips::Get("gameplay_music");
+    sound->clip_HereWeGo = engine::AudioClips::Get("here_we_go");
+    object->SetActive(true);
+}
+
+// The camera looks at the car on show in the garage's stage at the origin.
+void AddCamera() {
+    Ref<GameObject> camera = GameObject::Create("Main Camera");
+    camera->SetTag("MainCamera");
+    camera->transform()->SetPosition(Vector3(4.5f, 2.2f, 6.5f));
+    camera->transform()->LookAt(Vector3(0, 0.5f, 0));
+    camera->AddComponent<engine::Camera>()->farClipPlane = 200;
+}
+
+MenuParts MakeParts() {
+    MenuParts parts;
+    parts.canvas = ui::Canvas("MenuCanvas", nullptr, 0);
+    parts.mainPanel = ui::Panel("MainMenuPanel", parts.canvas->transform(), Color(0, 0, 0, 0));
+    parts.dailyTasks = OverlayPanel("DailyTasksPanel", parts.canvas->transform(), "Daily Tasks", "TasksCloseButton");
+    parts.profile = OverlayPanel("ProfilePanel", parts.canvas->transform(), "Profile", "ProfileCloseButton");
+    parts.settings = OverlayPanel("SettingsPanel", parts.canvas->transform(), "Settings", "SettingsCloseButton");
+    parts.levelSelect = ui::Panel("LevelSelectPanel", parts.canvas->transform(), Color(0.05f, 0.08f, 0.15f, 0.95f), false);
+    parts.garage = ui::Canvas("GarageCanvas", nullptr, 1);
+    parts.manager = Inactive("Menu_UI_Manager")->AddComponent<Menu_UI_Manager>();
+    parts.look = AddLightAndLook();
+    return parts;
+}
+
+}  // namespace
+
+void BuildMainPanel(MenuParts& parts) {
+    BuildTopBar(parts);
+    BuildMap(parts);
+    BuildWayButtons(parts);
+    BuildActionButtons(parts);
+    BuildGarageButton(parts);
+}
+
+}  // namespace menu_scene
+
+void BuildMenuScene(engine::Scene& scene, const std::vector<CarDefinition>& cars) {
+    (void)scene;
+    using namespace menu_scene;
+    AddSound();
+    AddCamera();
+    MenuParts parts = MakeParts();
+    BuildMainPanel(parts);
+    BuildGarage(parts, cars);
+    BuildDailyTasks(parts);
+    BuildProfile(parts);
+    BuildSettings(parts);
+    BuildLevelSelect(parts);
+    parts.manager->gameObject()->SetActive(true);
+}

@@ -1,0 +1,62 @@
+// The menu's level select: eighteen level buttons made from one template under a grid, locked
+// by the stored progress; a chosen level goes to the gameplay scene through the loading screen,
+// and the back button returns to the menu.
+#include <memory>
+
+#include "content/LoadingScene.h"
+#include "content/MenuSceneParts.h"
+#include "menu/LevelManager.h"
+#include "platform/core/Prefab.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+using engine::Color;
+using engine::GameObject;
+using engine::Ref;
+using engine::Vector2;
+
+namespace menu_scene {
+namespace {
+
+const Vector2 kCentre{0.5f, 0.5f};
+constexpr int kLevels = 18;
+constexpr int kColumns = 6;
+
+// Root: button with its image; child 0 the label; child 1 the lock overlay. Each button made
+// gets the next number in its name and the next place in the grid.
+engine::Prefab LevelButtonTemplate() {
+    auto made = std::make_shared<int>(0);
+    return engine::Prefab("LevelButton", [made](GameObject& root) {
+        const int index = (*made)++;
+        root.SetName("LevelButton" + std::to_string(index + 1));
+        Ref<engine::RectTransform> rect = root.AddComponent<engine::RectTransform>();
+        rect->sizeDelta = Vector2(150, 110);
+        rect->anchoredPosition = Vector2(-450.0f + 180.0f * (index % kColumns), 140.0f - 140.0f * (index / kColumns));
+        root.AddComponent<engine::Image>()->color = Color(0.95f, 0.75f, 0.1f);
+        root.AddComponent<engine::Button>();
+        ui::Label("Text", root.transform(), "", {{0, 0}, {150, 110}, kCentre}, 30);
+        Ref<GameObject> lock = ui::Panel("Lock", root.transform(), Color(0.1f, 0.1f, 0.1f, 0.7f));
+        lock->GetComponent<engine::Image>()->raycastTarget = false;
+    });
+}
+
+}  // namespace
+
+void BuildLevelSelect(MenuParts& parts) {
+    engine::Transform* panel = parts.levelSelect->transform();
+    ui::Label("Title", panel, "Choose a Level", {{0, -50}, {900, 70}, Vector2(0.5f, 1)}, 52);
+    Ref<GameObject> grid = ui::Group("LevelGrid", panel, {{0, -20}, {1100, 440}, kCentre});
+    Ref<GameObject> object = Inactive("LevelManager");
+    Ref<LevelManager> levels = object->AddComponent<LevelManager>();
+    levels->totalLevel = kLevels;
+    levels->levelParent = grid->transform();
+    levels->generalLevel = LevelButtonTemplate();
+    levels->onButtonClick.AddCall({}, "LoadThroughLoadingScreen(MainScene)", [] { LoadThroughLoadingScreen("MainScene"); });
+    LevelManager* l = levels.Get();
+    Wire(*ui::Button("LevelBackButton", panel, "BACK", {{110, -50}, {180, 70}, Vector2(0, 1)}), levels, "Back",
+         [l] { l->Back(); });
+    object->SetActive(true);
+}
+
+}  // namespace menu_scene

@@ -1,0 +1,236 @@
+// The renderer's shaders (GLSL ES 3.00) and the program and buffer helpers.
+#include "platform/window/GlInternal.h"
+
+namespace engine::gl {
+
+const char* const kSceneVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uViewProjection;
+uniform mat4 uFlatten;  // identity, or the projection of shadows onto the ground
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+void main() {
+    vec4 world = uFlatten * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = aNormal;
+    vUv = aUv;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+// Procedural textures are painted here rather than stored: asphalt grain, grass, scrolling
+// water and building windows that light up at night.
+const char* const kSceneFragment = R"(#version 300 es
+precision highp float;
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+uniform vec4 uColor;
+uniform int uTexture;  // 0 none, 1 asphalt, 2 grass, 3 water, 4 windows
+uniform vec2 uOffset;
+uniform vec2 uScale;
+uniform vec3 uAmbient;
+uniform vec3 uSunDirection;  // towards the sun
+uniform vec3 uSunColor;
+uniform float uNight;
+uniform int uPointCount;
+uniform vec3 uPointPosition[4];
+uniform vec3 uPointColor[4];
+uniform float uPointRange[4];
+uniform vec3 uCameraPosition;
+uniform float uFogEnd;
+uniform vec3 uFogColor;
+uniform int uShadow;
+out vec4 fragColor;
+
+float Hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+
+vec3 Windows(vec3 albedo, vec3 n, inout vec3 emission) {
+    if (abs(n.y) > 0.5) return albedo * 0.8;
+    float across = abs(n.x) > 0.5 ? vWorld.z : vWorld.x;
+    vec2 cell = vec2(across / 3.0, vWorld.y / 3.2);
+    vec2 f = fract(cell);
+    bool glass = f.x > 0.22 && f.x < 0.78 && f.y > 0.3 && f.y < 0.8 && vWorld.y > 1.0;
+    if (!glass) return albedo;
+    float lit = step(0.4, Hash(floor(cell) + floor(vWorld.xz * 0.01)));
+    emission += uNight * lit * vec3(1.0, 0.85, 0.45);
+    return mix(vec3(0.25, 0.32, 0.42), vec3(0.1, 0.1, 0.12), uNight);
+}
+
+vec3 Albedo(inout vec3 emission, vec3 n) {
+    vec3 albedo = uColor.rgb;
+    vec2 uv = vUv * uScale + uOffset;
+    if (uTexture == 1) albedo *= 0.85 + 0.3 * Hash(floor(vWorld.xz * 4.0));
+    else if (uTexture == 2) albedo *= 0.8 + 0.4 * Hash(floor(vWorld.xz * 2.0));
+    else if (uTexture == 3) {
+        float wave = sin((uv.x + uv.y) * 40.0) * sin((uv.x - uv.y) * 27.0);
+        albedo = mix(albedo, vec3(0.8, 0.9, 1.0), 0.25 * smoothstep(0.4, 1.0, wave));
+    } else if (uTexture == 4) albedo = Windows(albedo, n, emission);
+    return albedo;
+}
+
+vec3 PointLights(vec3 n) {
+    vec3 sum = vec3(0.0);
+    for (int i = 0; i < uPointCount; ++i) {
+        vec3 d = uPointPosition[i] - vWorld;
+        float fall = clamp(1.0 - length(d) / uPointRange[i], 0.0, 1.0);
+        sum += uPointColor[i] * fall * fall * (0.4 + 0.6 * max(dot(n, normalize(d)), 0.0));
+    }
+    return sum;
+}
+
+void main() {
+    if (uShadow == 1) { fragColor = vec4(0.0, 0.0, 0.0, 0.35); return; }
+    vec3 n = normalize(vNormal);
+    vec3 emission = vec3(0.0);
+    vec3 albedo = Albedo(emission, n);
+    vec3 light = uAmbient + uSunColor * max(dot(n, uSunDirection), 0.0) + PointLights(n);
+    vec3 color = albedo * light + emission;
+    float fog = smoothstep(uFogEnd * 0.6, uFogEnd, distance(vWorld, uCameraPosition));
+    fragColor = vec4(mix(color, uFogColor, fog), uColor.a);
+}
+)";
+
+// A full-screen triangle; the sky blends by the height of each pixel's view ray.
+const char* const kSkyVertex = R"(#version 300 es
+out vec2 vScreen;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vScreen = p;
+    gl_Position = vec4(p, 0.9999, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(#version 300 es
+precision highp float;
+in vec2 vScreen;
+uniform mat4 uInverseViewProjection;
+uniform vec4 uTop;
+uniform vec4 uBottom;
+out vec4 fragColor;
+void main() {
+    // The view ray through this pixel, worked out here: interpolated rays would bend.
+    vec4 far = uInverseViewProjection * vec4(vScreen, 1.0, 1.0);
+    vec4 near = uInverseViewProjection * vec4(vScreen, -1.0, 1.0);
+    vec3 ray = far.xyz / far.w - near.xyz / near.w;
+    float up = clamp(normalize(ray).y * 2.0, 0.0, 1.0);
+    fragColor = vec4(mix(uBottom.rgb, uTop.rgb, up), 1.0);
+}
+)";
+
+const char* const kColorVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uProjection;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uProjection * vec4(aPosition, 1.0);
+}
+)";
+
+// uRound: particles are soft discs; the UI samples its texture (white for plain rectangles).
+const char* const kColorFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+uniform int uRound;
+out vec4 fragColor;
+void main() {
+    if (uRound == 1) {
+        float d = length(vUv - vec2(0.5)) * 2.0;
+        fragColor = vec4(vColor.rgb, vColor.a * clamp(1.0 - d, 0.0, 1.0));
+        return;
+    }
+    fragColor = vColor * texture(uTexture, vUv);
+}
+)";
+
+namespace {
+
+GLuint Compile(GLenum kind, const char* source, std::string& error) {
+    GLuint shader = glCreateShader(kind);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok) return shader;
+    char text[1024] = {};
+    glGetShaderInfoLog(shader, sizeof text, nullptr, text);
+    error = std::string("shader does not compile: ") + text;
+    glDeleteShader(shader);
+    return 0;
+}
+
+}  // namespace
+
+GLuint BuildProgram(const char* vertex, const char* fragment, std::string& error) {
+    GLuint vs = Compile(GL_VERTEX_SHADER, vertex, error);
+    GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, fragment, error) : 0;
+    if (!fs) {
+        if (vs) glDeleteShader(vs);
+        return 0;
+    }
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (ok) return program;
+    char text[1024] = {};
+    glGetProgramInfoLog(program, sizeof text, nullptr, text);
+    error = std::string("shaders do not link: ") + text;
+    glDeleteProgram(program);
+    return 0;
+}
+
+void VertexBuffer::Create(bool sceneLayout) {
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(1, &vbo);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    auto at = [](size_t bytes) { return reinterpret_cast<const void*>(bytes); };
+    if (sceneLayout) {
+        GLsizei stride = sizeof(SceneVertex);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(0));
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, at(12));
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, at(24));
+    } else {
+        GLsizei stride = sizeof(ColorVertex);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(0));
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, at(12));
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, at(20));
+    }
+    for (GLuint i = 0; i < 3; ++i) glEnableVertexAttribArray(i);
+    glBindVertexArray(0);
+}
+
+void VertexBuffer::Destroy() {
+    if (vbo) glDeleteBuffers(1, &vbo);
+    if (vao) glDeleteVertexArrays(1, &vao);
+    vbo = vao = 0;
+    capacity = 0;
+}
+
+void VertexBuffer::Fill(const void* data, size_t bytes, bool isStatic) {
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    if (bytes > capacity || isStatic) {
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), data,
+                     isStatic ? GL_STATIC_DRAW : GL_STREAM_DRAW);
+        capacity = bytes;
+    } else {
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
+    }
+}
+
+}  // namespace engine::gl

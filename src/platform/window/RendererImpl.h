@@ -1,0 +1,157 @@
+// The renderer's passes: the 3D scene with its batches, particles, and the UI with its text.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/render/Material.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/window/GlInternal.h"
+#include "platform/window/GlRenderer.h"
+#include "platform/window/TextLayout.h"
+
+namespace engine {
+
+class Camera;
+class Image;
+class Mesh;
+class Scene;
+class Text;
+
+namespace gl {
+
+// The uniform locations of the lit scene program.
+struct SceneUniforms {
+    GLint viewProjection, flatten, color, texture, offset, scale, ambient, sunDirection, sunColor,
+        night, pointCount, pointPosition, pointColor, pointRange, cameraPosition, fogEnd, fogColor,
+        shadow;
+};
+
+// What lights the scene this frame.
+struct Lighting {
+    Vector3 sunDirection{0, 1, 0};  // towards the sun
+    Color sunColor;
+    Color ambient;
+    float night = 0;
+    int points = 0;
+    Vector3 pointPosition[4];
+    Color pointColor[4];
+    float pointRange[4] = {};
+};
+
+class ScenePass {
+public:
+    bool Init(std::string& error);
+    void Destroy();
+    // Draws the scene's meshes and particles as seen by `camera`.
+    void Draw(Scene& scene, Camera& camera, float aspect, const RenderQuality& quality,
+              RenderStats& stats);
+    // Notes what moved in a frame that is not drawn, so that the next drawn frame knows.
+    void Observe();
+    // Drops every batch (the scene is going).
+    void Forget();
+
+private:
+    struct Item {
+        std::uint64_t id;
+        const Mesh* mesh;
+        Matrix4x4 world;
+    };
+    struct Batch {
+        MaterialRef material;
+        std::vector<std::pair<std::uint64_t, const Mesh*>> members;
+        VertexBuffer buffer;
+        int vertices = 0;
+        bool seen = false;
+    };
+    struct Track {
+        Matrix4x4 world;
+        const Mesh* mesh = nullptr;
+        int stillFrames = 0;
+    };
+    // A batch: its material, whether its members stand still, whether they cast shadows.
+    using Key = std::tuple<const Material*, bool, bool>;
+
+    void Collect(const Vector3& eye, float distance, std::map<Key, std::vector<Item>>& groups,
+                 std::map<Key, MaterialRef>& materials);
+    bool IsStill(std::uint64_t id, const Mesh* mesh, const Matrix4x4& world);
+    void Build(Batch& batch, const std::vector<Item>& items, bool isStatic);
+    std::map<Key, Batch*> PrepareBatches(float distance, RenderStats& stats);
+    void DrawBatch(const Batch& batch, RenderStats& stats);
+    void DrawShadows(const std::map<Key, Batch*>& drawn, const Lighting& light, RenderStats& stats);
+    void DrawSky(Scene& scene, Camera& camera, const Matrix4x4& viewProjection, RenderStats& stats);
+    void DrawParticles(Camera& camera, const Matrix4x4& viewProjection, RenderStats& stats);
+    Lighting GatherLights(Scene& scene, const Vector3& eye);
+
+    GLuint program = 0, skyProgram = 0, particleProgram = 0;
+    SceneUniforms u{};
+    VertexBuffer particles;
+    GLuint emptyVao = 0;
+    std::map<Key, Batch> batches;
+    std::unordered_map<std::uint64_t, Track> tracks;
+    std::vector<SceneVertex> scratch;
+    Vector3 eyePosition;
+    float fogEnd = 600;
+    Color fogColor;
+};
+
+// Rendered text, kept while it is drawn and dropped after a while unused.
+class TextCache final : public TextMeasure {
+public:
+    struct Entry {
+        GLuint texture = 0;
+        int width = 0, height = 0;
+        int lastUsed = 0;
+    };
+    bool Init(std::string& error);
+    void Destroy();
+    // The white picture of `text` at `pixels` size, or null for empty text or without a font.
+    const Entry* Get(const std::string& text, int pixels, bool bold);
+    // Width in pixels of `text` at that size (0 without a font).
+    int Width(const std::string& text, int pixels, bool bold) override;
+    int LineHeight(int pixels) override;
+    void EndFrame();
+
+private:
+    void* FontFor(int pixels, bool bold);
+    std::map<std::pair<int, bool>, void*> fonts;
+    std::map<std::tuple<std::string, int, bool>, Entry> entries;
+    int frame = 0;
+    bool ready = false;
+};
+
+class UiPass {
+public:
+    bool Init(std::string& error);
+    void Destroy();
+    void Draw(int width, int height, RenderStats& stats);
+
+private:
+    void Quad(float x0, float y0, float x1, float y1, const Color& top, const Color& bottom,
+              float u0 = 0, float v0 = 0, float u1 = 1, float v1 = 1);
+    void Use(GLuint texture, RenderStats& stats);
+    void Flush(RenderStats& stats);
+    void DrawImage(const Image& image, const Rect& rect, Color tint, RenderStats& stats);
+    void DrawText(const Text& text, const Rect& rect, RenderStats& stats);
+    void DrawRadial(const Image& image, const Rect& rect, Color color);
+    void DrawAdvert(float width, float height, RenderStats& stats);
+    void DrawCaret(const Text& label, const std::vector<TextPiece>& pieces, const Rect& rect, int pixels,
+                   RenderStats& stats);
+    void DrawLine(const std::string& line, int pixels, float centreX, float y, RenderStats& stats);
+
+    GLuint program = 0;
+    GLuint white = 0;
+    GLuint current = 0;
+    VertexBuffer buffer;
+    std::vector<ColorVertex> vertices;
+    TextCache text;
+    float scale = 1;
+};
+
+}  // namespace gl
+}  // namespace engine

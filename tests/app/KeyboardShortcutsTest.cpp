@@ -1,0 +1,225 @@
+// Playing with the keyboard, mouse and touches, headless: SDL events made here go through the
+// window's own input code (WindowInput) into the engine's input state, the UI and the game.
+#include "app/KeyboardShortcuts.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "content/Content.h"
+#include "content/UiBuild.h"
+#include "gameplay/GameManager.h"
+#include "platform/ads/AdScreen.h"
+#include "platform/core/Core.h"
+#include "platform/input/Input.h"
+#include "platform/store/PrefsStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UI.h"
+#include "platform/vehicle/VehicleController.h"
+#include "platform/window/WindowInput.h"
+#include "support/SceneFixture.h"
+
+namespace {
+
+class KeyboardShortcutsTest : public SceneFixture {
+protected:
+    KeyboardShortcutsTest() {
+        static bool registered = (RegisterContent(), true);
+        (void)registered;
+        engine::PlayerPrefs::Use(store.get());
+        engine::Input::Reset();  // key edges are frame numbers, which start again with each engine
+        KeyboardShortcuts::Install();
+    }
+    ~KeyboardShortcutsTest() override { engine::PlayerPrefs::Use(nullptr); }
+
+    // The gameplay scene past its opening fade, with the instructions up.
+    void StartLevel() {
+        engine::SceneManager::LoadScene("MainScene");
+        Step(150);
+        ASSERT_TRUE(engine::UI::FindButton("StartButton"));
+    }
+    void Key(SDL_Keycode key, bool down) {
+        SDL_Event event{};
+        event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        event.key.keysym.sym = key;
+        input.Handle(event);
+    }
+    void Tap(SDL_Keycode key) {
+        Key(key, true);
+        Step();
+        Key(key, false);
+        Step();
+    }
+    engine::Vector2 CentreOf(std::string_view button) {
+        return engine::UI::FindButton(button)->GetComponent<engine::RectTransform>()->ScreenRect().center();
+    }
+
+    std::unique_ptr<engine::PrefsStore> store = engine::PrefsStore::InMemory();
+    engine::WindowInput input;
+};
+
+TEST_F(KeyboardShortcutsTest, ArrowKeysAndWasdDriveTheTaxi) {
+    ASSERT_NO_FATAL_FAILURE(StartLevel());
+    Tap(SDLK_RETURN);
+    engine::Transform* car = GameManager::instace->currentPlayer.Get();
+    ASSERT_TRUE(car);
+    auto vehicle = car->GetComponent<engine::VehicleController>();
+    ASSERT_TRUE(vehicle);
+    engine::Vector3 start = car->position(), heading = car->forward();
+    Key(SDLK_UP, true);
+    StepSeconds(2.0f);
+    EXPECT_GT(vehicle->CurrentSpeed(), 10.0f);
+    Key(SDLK_a, true);
+    StepSeconds(1.0f);
+    Key(SDLK_a, false);
+    Key(SDLK_UP, false);
+    EXPECT_GT(engine::Vector3::Dot(car->position() - start, heading), 5.0f);
+    EXPECT_LT(engine::Vector3::Dot(car->forward(), heading), 0.99f) << "A did not steer";
+    Key(SDLK_SPACE, true);
+    StepSeconds(4.0f);
+    EXPECT_LT(vehicle->CurrentSpeed(), 1.0f);
+}
+
+TEST_F(KeyboardShortcutsTest, ATapPressesAButtonOnceAndItsMouseEchoIsIgnored) {
+    ASSERT_NO_FATAL_FAILURE(StartLevel());
+    engine::Vector2 at = CentreOf("StartButton");
+    engine::Vector2 screen = engine::UI::screenSize();
+    SDL_Event echo{};
+    echo.type = SDL_MOUSEBUTTONDOWN;
+    echo.button.which = SDL_TOUCH_MOUSEID;
+    echo.button.button = SDL_BUTTON_LEFT;
+    echo.button.x = static_cast<int>(at.x);
+    echo.button.y = static_cast<int>(at.y);
+    input.Handle(echo);
+    echo.type = SDL_MOUSEBUTTONUP;
+    input.Handle(echo);
+    Step();
+    EXPECT_TRUE(engine::UI::FindButton("StartButton")) << "the mouse echo of a touch pressed the button";
+    SDL_Event finger{};
+    finger.tfinger.fingerId = 7;
+    finger.tfinger.x = at.x / screen.x;
+    finger.tfinger.y = at.y / screen.y;
+    for (Uint32 type : {SDL_FINGERDOWN, SDL_FINGERUP}) {
+        finger.type = type;
+        input.Handle(finger);
+    }
+    Step();
+    EXPECT_FALSE(engine::UI::FindButton("StartButton"));
+}
+
+TEST_F(KeyboardShortcutsTest, AMouseClickPressesTheButtonUnderIt) {
+    ASSERT_NO_FATAL_FAILURE(StartLevel());
+    engine::Vector2 at = CentreOf("StartButton");
+    SDL_Event click{};
+    click.button.button = SDL_BUTTON_LEFT;
+    click.button.x = static_cast<int>(at.x);
+    click.button.y = static_cast<int>(at.y);
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+        click.type = type;
+        input.Handle(click);
+    }
+    Step();
+    EXPECT_FALSE(engine::UI::FindButton("StartButton"));
+}
+
+TEST_F(KeyboardShortcutsTest, EnterStartsTheLevelBFastensTheBeltAndEscPausesAndResumes) {
+    ASSERT_NO_FATAL_FAILURE(StartLevel());
+    Tap(SDLK_RETURN);
+    EXPECT_FALSE(engine::UI::FindButton("StartButton"));
+    ASSERT_TRUE(GameManager::instace);
+    Tap(SDLK_b);
+    EXPECT_TRUE(GameManager::instace->seatbelt);
+    Tap(SDLK_b);
+    EXPECT_FALSE(GameManager::instace->seatbelt);
+    Tap(SDLK_ESCAPE);
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+    EXPECT_TRUE(engine::UI::FindButton("ResumeButton"));
+    if (engine::AdScreen::Current()) {
+        Tap(SDLK_ESCAPE);  // the pause's interstitial goes first
+        EXPECT_FALSE(engine::AdScreen::Current());
+    }
+    Tap(SDLK_ESCAPE);
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+    Key(SDLK_w, true);
+    StepSeconds(2.0f);
+    EXPECT_GT(GameManager::instace->currentPlayer->GetComponent<engine::VehicleController>()->CurrentSpeed(), 10.0f)
+        << "the taxi does not drive after the pause";
+}
+
+TEST_F(KeyboardShortcutsTest, LosingTheFocusPausesALevelInPlay) {
+    ASSERT_NO_FATAL_FAILURE(StartLevel());
+    Tap(SDLK_RETURN);
+    KeyboardShortcuts::PauseForFocusLoss();
+    Step();
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+    EXPECT_TRUE(engine::UI::FindButton("ResumeButton"));
+}
+
+TEST_F(KeyboardShortcutsTest, EnterOnTheMenuPressesPlayAndTheLevelLoads) {
+    engine::SceneManager::LoadScene("Menu");
+    Step(60);
+    Tap(SDLK_RETURN);
+    for (int i = 0; i < 600 && engine->ActiveScene().name() != "MainScene"; ++i) Step();
+    EXPECT_EQ(engine->ActiveScene().name(), "MainScene");
+}
+
+// While a text field has the focus the keyboard types into it, and Enter ends the editing
+// instead of pressing the screen's main button.
+TEST_F(KeyboardShortcutsTest, TypingGoesToTheFocusedFieldAndEnterEndsItsEditing) {
+    engine::Ref<engine::GameObject> canvas = ui::Canvas("Canvas", nullptr);
+    int plays = 0;
+    ui::Button("PlayButton", canvas->transform(), "PLAY", {{0, -200}, {300, 100}}, nullptr, "Play",
+               [&plays] { ++plays; });
+    engine::Ref<engine::GameObject> box = engine::CreateUIObject("NameField", canvas->transform());
+    box->AddComponent<engine::Image>();
+    engine::Ref<engine::InputField> field = box->AddComponent<engine::InputField>();
+    std::string ended;
+    field->onEndEdit.AddListener([&ended](std::string text) { ended = text; });
+    Step();
+    field->ActivateInputField();
+    SDL_Event typed{};
+    typed.type = SDL_TEXTINPUT;
+    std::snprintf(typed.text.text, sizeof typed.text.text, "%s", "Ann");
+    input.Handle(typed);
+    Tap(SDLK_BACKSPACE);
+    Tap(SDLK_RETURN);
+    EXPECT_EQ(field->text(), "An");
+    EXPECT_EQ(ended, "An");
+    EXPECT_EQ(plays, 0) << "Enter pressed the button while the field was being edited";
+    Tap(SDLK_RETURN);
+    EXPECT_EQ(plays, 1);
+}
+
+// The controller's events reach the input state (sticks read y up), and F11 asks for full
+// screen once per press, not for each key repeat.
+TEST_F(KeyboardShortcutsTest, ControllerEventsAndF11ReachTheGame) {
+    SDL_Event axis{};
+    axis.type = SDL_CONTROLLERAXISMOTION;
+    axis.caxis.axis = SDL_CONTROLLER_AXIS_LEFTY;
+    axis.caxis.value = -32767;  // pushed up
+    input.Handle(axis);
+    axis.caxis.axis = SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
+    axis.caxis.value = 32767;
+    input.Handle(axis);
+    SDL_Event button{};
+    button.type = SDL_CONTROLLERBUTTONDOWN;
+    button.cbutton.button = SDL_CONTROLLER_BUTTON_A;
+    input.Handle(button);
+    EXPECT_FLOAT_EQ(engine::Input::GetControllerAxis(engine::ControllerAxis::LeftY), 1.0f);
+    EXPECT_FLOAT_EQ(engine::Input::GetControllerAxis(engine::ControllerAxis::TriggerRight), 1.0f);
+    EXPECT_TRUE(engine::Input::GetControllerButton(engine::ControllerButton::A));
+
+    SDL_Event f11{};
+    f11.type = SDL_KEYDOWN;
+    f11.key.keysym.sym = SDLK_F11;
+    EXPECT_EQ(input.Handle(f11), engine::WindowRequest::ToggleFullscreen);
+    f11.key.repeat = 1;
+    EXPECT_EQ(input.Handle(f11), engine::WindowRequest::None);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    EXPECT_EQ(input.Handle(quit), engine::WindowRequest::Quit);
+}
+
+}  // namespace

@@ -1,0 +1,170 @@
+// The menu played headless from scripts that click by name as a player would, each from a fresh
+// store: the first start, buying and driving a car, upgrading to the cap, claiming a task, and
+// profile and settings changes that outlive a restart.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <string>
+#include <vector>
+
+#include "support/TempFolder.h"
+
+extern char** environ;
+
+namespace {
+
+struct Outcome {
+    int status = -1;  // exit status, or -1 when the program did not exit normally
+    std::string out;
+    std::string err;
+};
+
+class MenuFlowTest : public testing::Test {
+protected:
+    // Runs the program with `args`, standard output and error captured.
+    Outcome Taxi(std::vector<std::string> args) {
+        args.insert(args.begin(), TAXI_BINARY);
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        std::string outPath = folder.File("out"), errPath = folder.File("err");
+        posix_spawn_file_actions_t files;
+        posix_spawn_file_actions_init(&files);
+        posix_spawn_file_actions_addopen(&files, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&files, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        pid_t pid = 0;
+        Outcome run;
+        int spawned = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&files);
+        EXPECT_EQ(spawned, 0) << "cannot start " << TAXI_BINARY;
+        int status = 0;
+        if (spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) run.status = WEXITSTATUS(status);
+        run.out = testsupport::ReadFile(outPath);
+        run.err = testsupport::ReadFile(errPath);
+        return run;
+    }
+    // Plays tests/e2e/scripts/`name` on this test's store; the script must finish.
+    Outcome Script(const std::string& name) {
+        std::string file = std::string(TAXI_SOURCE_DIR) + "/tests/e2e/scripts/" + name;
+        Outcome run = Taxi({"--headless", "--script", file, "--seed", "1", "--prefs", prefs, "--log", folder.File("log")});
+        EXPECT_EQ(run.status, 0) << name << "\n" << run.err << run.out;
+        return run;
+    }
+    void Seed(const std::string& key, const std::string& value) {
+        ASSERT_EQ(Taxi({"prefs", "--prefs", prefs, "set", key, "int", value}).status, 0) << key;
+    }
+    std::string Stored(const std::string& key) {
+        return Taxi({"prefs", "--prefs", prefs, "get", key}).out;
+    }
+
+    testsupport::TempFolder folder;
+    std::string prefs = folder.File("data/prefs.sqlite");
+};
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::string line;
+    for (char c : text) {
+        if (c != '\n') {
+            line += c;
+            continue;
+        }
+        lines.push_back(line);
+        line.clear();
+    }
+    return lines;
+}
+
+// The printed lines before the first dump line (a dump's lines start with a canvas).
+std::vector<std::string> Printed(const std::string& out, std::size_t count) {
+    std::vector<std::string> lines = Lines(out);
+    if (lines.size() > count) lines.resize(count);
+    return lines;
+}
+
+bool HasLineStarting(const std::string& out, const std::string& start) {
+    for (const std::string& line : Lines(out)) {
+        if (line.find_first_not_of(' ') != std::string::npos && line.substr(line.find_first_not_of(' ')).rfind(start, 0) == 0)
+            return true;
+    }
+    return false;
+}
+
+// The names of the objects right under the first dump line that starts with `name`.
+std::vector<std::string> ChildrenInDump(const std::string& out, const std::string& name) {
+    std::vector<std::string> lines = Lines(out), children;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        std::size_t depth = lines[i].find_first_not_of(' ');
+        if (depth == std::string::npos || lines[i].compare(depth, name.size() + 1, name + " ") != 0) continue;
+        for (std::size_t j = i + 1; j < lines.size(); ++j) {
+            std::size_t at = lines[j].find_first_not_of(' ');
+            if (at == std::string::npos || at <= depth) break;
+            if (at == depth + 2) children.push_back(lines[j].substr(at, lines[j].find(' ', at) - at));
+        }
+        break;
+    }
+    return children;
+}
+
+}  // namespace
+
+TEST_F(MenuFlowTest, AFirstStartShowsTheLoadingScreenThenNoCoinsAndTheFirstCarReady) {
+    Outcome run = Script("first_start.txt");
+    EXPECT_EQ(Printed(run.out, 5),
+              (std::vector<std::string>{"v0.1.0", "0", "Harbour District", "Yellow Cab", "Yellow Cab"}));
+    EXPECT_TRUE(HasLineStarting(run.out, "GaragePlayButton [Image] [Button]")) << run.out;
+    EXPECT_FALSE(HasLineStarting(run.out, "BuyButtons"));
+    EXPECT_EQ(Stored("Car0"), "1\n");
+}
+
+TEST_F(MenuFlowTest, ACarBoughtWithCoinsAndChosenIsTheCarOfTheLevel) {
+    Seed("GameCoins", "3000");
+    Outcome run = Script("buy_and_play.txt");
+    EXPECT_EQ(Printed(run.out, 4), (std::vector<std::string>{"1500", "1500", "City Hatch", "1500"}));
+    EXPECT_EQ(Stored("Car1"), "1\n");
+    EXPECT_EQ(Stored("PlayerID"), "1\n");
+    EXPECT_EQ(Stored("Health1"), "40\n");
+}
+
+TEST_F(MenuFlowTest, UpgradesRaiseEverySpecToTheCapAndThenTheButtonIsGone) {
+    Seed("GameCoins", "1000");
+    Outcome run = Script("upgrade_to_cap.txt");
+    EXPECT_EQ(Printed(run.out, 3), (std::vector<std::string>{"100", "100", "100"}));
+    EXPECT_FALSE(HasLineStarting(run.out, "UpgradeButton")) << run.out;
+    EXPECT_EQ(Stored("health_pref0"), "100\n");
+}
+
+TEST_F(MenuFlowTest, AClaimedTaskPaysItsRewardThroughTheRewardPanel) {
+    Seed("WinStreak_Local", "4");
+    Outcome run = Script("claim_task.txt");
+    EXPECT_EQ(Printed(run.out, 4),
+              (std::vector<std::string>{"Complete 3 Quests without lossing ", "4/3", "300", "300"}));
+    EXPECT_EQ(Stored("GameCoins"), "300\n");
+    EXPECT_EQ(Stored("WinStreak_Local"), "1\n");
+}
+
+TEST_F(MenuFlowTest, ProfileAndSettingsChangesAreKeptAfterARestart) {
+    Outcome changed = Script("change_profile_and_settings.txt");
+    EXPECT_EQ(changed.out, "Alice Cab\n");
+    Outcome kept = Script("check_kept.txt");
+    std::vector<std::string> printed = Printed(kept.out, 2);
+    EXPECT_EQ(printed, (std::vector<std::string>{"Alice Cab", "Alice Cab"}));
+    EXPECT_EQ(ChildrenInDump(kept.out, "Avatar3"), (std::vector<std::string>{"Text", "AvatarFrame"})) << kept.out;
+    EXPECT_EQ(ChildrenInDump(kept.out, "Avatar0"), std::vector<std::string>{"Text"});
+    for (const char* percent : {"\n60%\n", "\n30%\n", "\n80%\n"})
+        EXPECT_NE(kept.out.find(percent), std::string::npos) << percent << kept.out;
+    EXPECT_TRUE(HasLineStarting(kept.out, "QualityIndicator2"));
+    EXPECT_FALSE(HasLineStarting(kept.out, "QualityIndicator0"));
+    EXPECT_EQ(Stored("qualityLevel"), "2\n");
+}
+
+TEST_F(MenuFlowTest, TypingIntoAFieldThatIsNotThereStopsTheScriptAtItsLine) {
+    std::string file = folder.File("type.txt");
+    ASSERT_TRUE(testsupport::WriteFile(file, "scene Menu\ntype NameInput Bob\n"));
+    Outcome run = Taxi({"--headless", "--script", file, "--prefs", prefs});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("type.txt:2: no active input field named \"NameInput\""), std::string::npos) << run.err;
+    EXPECT_EQ(Stored("ProfileName"), "") << "nothing was typed";
+}

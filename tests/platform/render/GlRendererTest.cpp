@@ -1,0 +1,164 @@
+// The renderer, drawing the game's own scenes offscreen: no GL errors, pictures that are not
+// blank, probes that find what belongs at known places on the screen, and the batching that
+// keeps the city within its draw-call budget.
+#include "platform/window/GlRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "RenderFixture.h"
+#include "content/AutoDriver.h"
+#include "content/City.h"
+#include "content/Driving.h"
+#include "data/GlobalData.h"
+#include "platform/ads/AdScreen.h"
+#include "platform/ads/AdsFrame.h"
+#include "platform/core/Core.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UI.h"
+
+namespace {
+
+using engine::Color;
+
+float Luminance(const Color& c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; }
+
+class GlRendererTest : public RenderFixture {
+protected:
+    void Load(const char* scene, int frames = 30) {
+        engine::SceneManager::LoadScene(scene);
+        Step(frames);
+    }
+    // Lets the autopilot play until the first ride's countdown shows.
+    void DriveToFirstRide() {
+        driver = std::make_unique<AutoDriver>(LoadCity(CityFile()), true);
+        driving::UseSource(driver.get());
+        Load("MainScene", 1);
+        for (int i = 0; i < 60 * 120 && !engine::GameObject::Find("Timer"); ++i) {
+            driver->Think([](const LevelOutcome&) {});
+            Step();
+        }
+        driving::UseSource(nullptr);  // for the next scene; this car keeps the autopilot
+        Step();
+    }
+    std::unique_ptr<AutoDriver> driver;  // outlives the engine, which the car reads it from
+    // Bright pixels (text is white) within a screen rectangle.
+    static int BrightPixels(const Picture& p, const engine::Rect& r) {
+        int count = 0;
+        for (int y = static_cast<int>(r.y); y < static_cast<int>(r.yMax()); ++y)
+            for (int x = static_cast<int>(r.x); x < static_cast<int>(r.xMax()); ++x)
+                count += Luminance(p.At(x, y)) > 0.8f ? 1 : 0;
+        return count;
+    }
+};
+
+TEST_F(GlRendererTest, EverySceneOfTheBuildListDrawsWithoutGlErrorsAndIsNotBlank) {
+    for (const std::string& scene : engine::SceneManager::BuildList()) {
+        SCOPED_TRACE(scene);
+        Load(scene.c_str(), 150);  // past the gameplay scene's opening fade
+        Picture picture = Shoot();
+        EXPECT_EQ(renderer().errorCount(), 0) << renderer().firstError();
+        EXPECT_GT(picture.DistinctColours(), 8);
+        EXPECT_GT(renderer().lastFrame().triangles, 0);
+    }
+}
+
+TEST_F(GlRendererTest, TheCoinLabelShowsItsTextWhereItStands) {
+    Load("Menu", 60);
+    engine::Ref<engine::Text> coins = engine::UI::FindText("CoinsText");
+    ASSERT_TRUE(coins);
+    engine::Rect place = coins->rectTransform()->ScreenRect();
+    coins->SetText("");
+    int empty = BrightPixels(Shoot(), place);
+    coins->SetText("888888");
+    int shown = BrightPixels(Shoot(), place);
+    EXPECT_GT(shown, empty + 40) << "the label's rectangle barely changed with its text";
+}
+
+TEST_F(GlRendererTest, TheTimerAndTheArrowShowDuringARide) {
+    DriveToFirstRide();
+    ASSERT_TRUE(engine::GameObject::Find("Timer")) << "the first ride never started";
+    Picture picture = Shoot();
+    engine::Ref<engine::GameObject> fill = engine::GameObject::Find("Fill");
+    ASSERT_TRUE(fill);
+    engine::Rect bar = fill->GetComponent<engine::RectTransform>()->ScreenRect();
+    Color barPixel = picture.At(static_cast<int>(bar.x + 4), static_cast<int>(bar.center().y));
+    EXPECT_GT(barPixel.g, 0.7f);
+    EXPECT_LT(barPixel.r, 0.4f);
+
+    engine::Ref<engine::GameObject> arrow = engine::GameObject::Find("Arrow");
+    ASSERT_TRUE(arrow);
+    engine::Ref<engine::Camera> camera = engine::Camera::main();
+    engine::Matrix4x4 toClip = camera->projectionMatrix(16.0f / 9.0f) * camera->worldToCameraMatrix();
+    engine::Vector3 ndc = toClip.MultiplyPoint(arrow->transform()->position());
+    int x = static_cast<int>((ndc.x + 1) / 2 * static_cast<float>(picture.width));
+    int y = static_cast<int>((1 - ndc.y) / 2 * static_cast<float>(picture.height));
+    int green = 0;
+    for (int dy = -6; dy <= 6; ++dy)
+        for (int dx = -6; dx <= 6; ++dx) {
+            Color c = picture.At(x + dx, y + dy);
+            green += c.g > c.r + 0.2f && c.g > c.b + 0.2f ? 1 : 0;
+        }
+    EXPECT_GT(green, 10) << "no arrow green around pixel " << x << ", " << y;
+}
+
+TEST_F(GlRendererTest, TheNightSkyIsDarkerThanTheDaySky) {
+    float sky[2] = {};
+    for (int day : {0, 1}) {
+        GlobalData::IsDayTime(day);
+        Load("MainScene", 150);  // past the opening fade
+        engine::UI::ClickButton("StartButton");  // the instructions dim the screen
+        Step(30);
+        engine::Camera::main()->transform()->SetLocalRotation(engine::Quaternion::Euler(-85, 0, 0));
+        Picture picture = Shoot();
+        sky[day] = Luminance(picture.At(picture.width / 2, picture.height / 2));
+    }
+    EXPECT_LT(sky[0] + 0.2f, sky[1]);
+}
+
+TEST_F(GlRendererTest, TheCityStaysWithinTwoHundredDrawCallsOnceItStandsStill) {
+    Load("MainScene", 1);
+    renderer().enabled = true;
+    Step(40);  // everything that stands still joins its material's static batch
+    renderer().enabled = false;
+    const engine::RenderStats& stats = renderer().lastFrame();
+    EXPECT_LE(stats.drawCalls, 200);
+    EXPECT_GT(stats.staticBatches, 5);
+    EXPECT_GT(stats.triangles, 5000);
+    EXPECT_EQ(renderer().errorCount(), 0) << renderer().firstError();
+}
+
+TEST_F(GlRendererTest, AFullScreenAdvertCoversTheGameUntilItCloses) {
+    Load("MainScene", 150);
+    engine::ShownAdvert advert;
+    advert.unitId = "test/interstitial";
+    advert.length = 5;
+    ASSERT_TRUE(engine::detail::AdsFrame::Get().Open(advert, 0, [] {}, [](bool) {}));
+    Picture covered = Shoot();
+    Color card = covered.At(covered.width / 2, covered.height * 3 / 10);
+    EXPECT_GT(card.r, 0.8f);
+    EXPECT_LT(card.b, 0.3f);
+    EXPECT_LT(Luminance(covered.At(4, covered.height - 4)), 0.15f);
+    engine::AdScreen::Close();
+    Picture open = Shoot();
+    Color game = open.At(open.width / 2, open.height * 3 / 10);
+    EXPECT_FALSE(game.r > 0.8f && game.b < 0.3f && game.g > 0.6f) << "the advert stayed on screen";
+}
+
+TEST_F(GlRendererTest, LowQualityLeavesTheShadowsOut) {
+    Load("MainScene", 30);
+    renderer().SetQuality(0);
+    Shoot();
+    int low = renderer().lastFrame().sceneDrawCalls;
+    renderer().SetQuality(2);
+    Shoot();
+    EXPECT_GT(renderer().lastFrame().sceneDrawCalls, low);
+    EXPECT_EQ(renderer().errorCount(), 0) << renderer().firstError();  // the scaled target too
+    EXPECT_FALSE(engine::QualityFor(0).shadows);
+    EXPECT_LT(engine::QualityFor(0).resolutionScale, engine::QualityFor(2).resolutionScale);
+}
+
+}  // namespace
