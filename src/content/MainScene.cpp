@@ -369,7 +369,7 @@ public:
 };
 
 void AddCarName(const HudWidgets& w) {
-    Ref<engine::Text> label = ui::Label("CarNameText", w.canvas->transform(), "", {{0, -30}, {360, 40}, Vector2(0.5f, 1)}, 24);
+    Ref<engine::Text> label = ui::Label("CarNameText", w.canvas->transform(), "", {{-330, -50}, {360, 40}, kTopRight}, 24);
     label->gameObject()->AddComponent<ChosenCarLabel>()->label = label;
 }
 
