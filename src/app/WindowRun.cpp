@@ -16,6 +16,8 @@
 #include "content/Content.h"
 #include "content/Driving.h"
 #include "data/GlobalData.h"
+#include "platform/ads/PrimaryAds.h"
+#include "platform/ads/SecondaryAds.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Core.h"
 #include "platform/input/Input.h"
@@ -102,6 +104,9 @@ int PlayInWindow(Display& display, const Options& options) {
     engine.AddSystem(display.renderer.get());
     engine::Audio::UseSdlBackend();
     StartAds(options);
+    // In the window a full-screen advert stays up until the player closes it.
+    engine::PrimaryAds::settings().autoClose = -1.0;
+    engine::SecondaryAds::settings().autoClose = -1.0;
     KeyboardShortcuts::Install();
     engine.LoadFirstScene();
     engine::WindowInput input;

@@ -2,48 +2,22 @@
 // store: the first start, buying and driving a car, upgrading to the cap, claiming a task, and
 // profile and settings changes that outlive a restart.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <string>
 #include <vector>
 
+#include "support/Program.h"
 #include "support/TempFolder.h"
-
-extern char** environ;
 
 namespace {
 
-struct Outcome {
-    int status = -1;  // exit status, or -1 when the program did not exit normally
-    std::string out;
-    std::string err;
-};
+using testsupport::Outcome;
 
 class MenuFlowTest : public testing::Test {
 protected:
     // Runs the program with `args`, standard output and error captured.
-    Outcome Taxi(std::vector<std::string> args) {
-        args.insert(args.begin(), TAXI_BINARY);
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        std::string outPath = folder.File("out"), errPath = folder.File("err");
-        posix_spawn_file_actions_t files;
-        posix_spawn_file_actions_init(&files);
-        posix_spawn_file_actions_addopen(&files, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_addopen(&files, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        pid_t pid = 0;
-        Outcome run;
-        int spawned = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&files);
-        EXPECT_EQ(spawned, 0) << "cannot start " << TAXI_BINARY;
-        int status = 0;
-        if (spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) run.status = WEXITSTATUS(status);
-        run.out = testsupport::ReadFile(outPath);
-        run.err = testsupport::ReadFile(errPath);
-        return run;
+    Outcome Taxi(const std::vector<std::string>& args) {
+        return testsupport::RunProgram(TAXI_BINARY, args, folder.Path());
     }
     // Plays tests/e2e/scripts/`name` on this test's store; the script must finish.
     Outcome Script(const std::string& name) {
