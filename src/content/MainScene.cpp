@@ -7,6 +7,7 @@
 #include "content/CarTemplates.h"
 #include "content/CityBuilder.h"
 #include "content/Driving.h"
+#include "content/SceneParts.h"
 #include "content/UiBuild.h"
 #include "gameplay/CameraShake.h"
 #include "gameplay/GameManager.h"
@@ -49,11 +50,7 @@ struct Hud {
     Ref<GameManager> game;
 };
 
-Ref<GameObject> Inactive(const std::string& name, Transform* parent = nullptr) {
-    Ref<GameObject> object = GameObject::Create(name, parent);
-    object->SetActive(false);
-    return object;
-}
+using content::Inactive;
 
 // Level flow first: its creation makes the level and the car, which the rest then points at.
 Ref<GameManager> AddGameManager(const std::vector<CarDefinition>& cars, Ref<GameObject> seatbeltUi) {
@@ -98,38 +95,6 @@ void AddCameraRig(Transform* car) {
     arrow->AddComponent<engine::MeshFilter>(engine::Mesh::Arrow());
     arrow->AddComponent<engine::MeshRenderer>(content::SharedMaterial("Arrow", Color(0.1f, 0.9f, 0.2f)));
     arrow->SetActive(false);
-}
-
-void AddLightAndLook(const std::vector<CarDefinition>& cars) {
-    (void)cars;
-    Ref<GameObject> sun = content::Child("Sun", nullptr);
-    sun->transform()->SetRotation(engine::Quaternion::Euler(50, -30, 0));
-    Ref<engine::Light> light = sun->AddComponent<engine::Light>(engine::LightType::Directional);
-    Ref<GameObject> env = Inactive("EnvSettings");
-    Ref<EnvSettings> look = env->AddComponent<EnvSettings>();
-    look->dLight = light;
-    look->daySky = engine::Material::SkyGradient("DaySky", Color(0.35f, 0.6f, 0.95f), Color(0.8f, 0.9f, 1.0f));
-    look->dayAmbientColor = Color(0.55f, 0.55f, 0.6f);
-    look->dayDLColor = Color(1.0f, 0.95f, 0.85f);
-    look->nightSky = engine::Material::SkyGradient("NightSky", Color(0.02f, 0.03f, 0.1f), Color(0.1f, 0.1f, 0.25f));
-    look->nightAmbientColor = Color(0.15f, 0.15f, 0.25f);
-    look->nightDLColor = Color(0.4f, 0.45f, 0.7f);
-    env->SetActive(true);
-}
-
-void AddSound() {
-    Ref<GameObject> object = Inactive("SoundManager");
-    object->AddComponent<engine::AudioSource>()->SetLoop(true);
-    Ref<SoundManager> sound = object->AddComponent<SoundManager>();
-    sound->click_clip = engine::AudioClips::Get("click");
-    sound->unlock_clip = engine::AudioClips::Get("unlock");
-    sound->collect_clip = engine::AudioClips::Get("coin");
-    sound->upgrade_clip = engine::AudioClips::Get("upgrade");
-    sound->clipMenu = engine::AudioClips::Get("menu_music");
-    sound->clip_Gameplay = engine::AudioClips::Get("gameplay_music");
-    sound->clip_HereWeGo = engine::AudioClips::Get("here_we_go");
-    object->SetActive(true);
-    sound->SetBGSound(sound->clip_Gameplay);
 }
 
 }  // namespace
@@ -402,8 +367,9 @@ const std::vector<std::string>& InstructionTexts() {
 void BuildMainScene(engine::Scene& scene, const CityLayout& city, const std::vector<CarDefinition>& cars) {
     (void)scene;
     BuildCity(city);
-    AddLightAndLook(cars);
-    AddSound();
+    content::AddDayNight(engine::Quaternion::Euler(50, -30, 0));
+    Ref<SoundManager> sound = content::AddSoundManager();
+    sound->SetBGSound(sound->clip_Gameplay);
     HudWidgets widgets = MakeHudWidgets();
     Ref<GameManager> game = AddGameManager(cars, widgets.seatbelt);
     Ref<UIManager> hud = AddUIManager(widgets);

@@ -27,11 +27,6 @@ using engine::Vector3;
 
 namespace menu_scene {
 
-Ref<GameObject> Inactive(const std::string& name, Transform* parent) {
-    Ref<GameObject> object = GameObject::Create(name, parent);
-    object->SetActive(false);
-    return object;
-}
 
 void Wire(engine::Button& button, Ref<engine::Object> target, const std::string& operation,
           std::function<void()> call) {
@@ -158,37 +153,6 @@ void BuildGarageButton(MenuParts& parts) {
     });
 }
 
-Ref<EnvSettings> AddLightAndLook() {
-    Ref<GameObject> sun = content::Child("Sun", nullptr);
-    sun->transform()->SetRotation(engine::Quaternion::Euler(40, -150, 0));
-    Ref<engine::Light> light = sun->AddComponent<engine::Light>(engine::LightType::Directional);
-    Ref<GameObject> object = Inactive("EnvSettings");
-    Ref<EnvSettings> look = object->AddComponent<EnvSettings>();
-    look->dLight = light;
-    look->daySky = engine::Material::SkyGradient("DaySky", Color(0.35f, 0.6f, 0.95f), Color(0.8f, 0.9f, 1.0f));
-    look->dayAmbientColor = Color(0.55f, 0.55f, 0.6f);
-    look->dayDLColor = Color(1.0f, 0.95f, 0.85f);
-    look->nightSky = engine::Material::SkyGradient("NightSky", Color(0.02f, 0.03f, 0.1f), Color(0.1f, 0.1f, 0.25f));
-    look->nightAmbientColor = Color(0.15f, 0.15f, 0.25f);
-    look->nightDLColor = Color(0.4f, 0.45f, 0.7f);
-    object->SetActive(true);
-    return look;
-}
-
-void AddSound() {
-    Ref<GameObject> object = Inactive("SoundManager");
-    object->AddComponent<engine::AudioSource>()->SetLoop(true);
-    Ref<SoundManager> sound = object->AddComponent<SoundManager>();
-    sound->click_clip = engine::AudioClips::Get("click");
-    sound->unlock_clip = engine::AudioClips::Get("unlock");
-    sound->collect_clip = engine::AudioClips::Get("coin");
-    sound->upgrade_clip = engine::AudioClips::Get("upgrade");
-    sound->clipMenu = engine::AudioClips::Get("menu_music");
-    sound->clip_Gameplay = engine::AudioClips::Get("gameplay_music");
-    sound->clip_HereWeGo = engine::AudioClips::Get("here_we_go");
-    object->SetActive(true);
-}
-
 // The camera looks at the car on show in the garage's stage at the origin.
 void AddCamera() {
     Ref<GameObject> camera = GameObject::Create("Main Camera");
@@ -208,7 +172,7 @@ MenuParts MakeParts() {
     parts.levelSelect = ui::Panel("LevelSelectPanel", parts.canvas->transform(), Color(0.05f, 0.08f, 0.15f, 0.95f), false);
     parts.garage = ui::Canvas("GarageCanvas", nullptr, 1);
     parts.manager = Inactive("Menu_UI_Manager")->AddComponent<Menu_UI_Manager>();
-    parts.look = AddLightAndLook();
+    parts.look = content::AddDayNight(engine::Quaternion::Euler(40, -150, 0));
     return parts;
 }
 
@@ -227,7 +191,7 @@ void BuildMainPanel(MenuParts& parts) {
 void BuildMenuScene(engine::Scene& scene, const std::vector<CarDefinition>& cars) {
     (void)scene;
     using namespace menu_scene;
-    AddSound();
+    content::AddSoundManager();
     AddCamera();
     MenuParts parts = MakeParts();
     BuildMainPanel(parts);

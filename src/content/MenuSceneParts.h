@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "content/CarCatalog.h"
+#include "content/SceneParts.h"
 #include "content/UiBuild.h"
 #include "platform/core/Core.h"
 
@@ -29,8 +30,7 @@ struct MenuParts {
     engine::Ref<EnvSettings> look;
 };
 
-// An object that stays inactive until its behaviours are filled in.
-engine::Ref<engine::GameObject> Inactive(const std::string& name, engine::Transform* parent = nullptr);
+using content::Inactive;
 // A call wired on a button's click, named for dumps.
 void Wire(engine::Button& button, engine::Ref<engine::Object> target, const std::string& operation,
           std::function<void()> call);
