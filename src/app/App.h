@@ -35,6 +35,9 @@ int RunWindow(const Options& options);
 // `taxi --screenshot FILE ...`: draws the game offscreen and writes its last frame as a PNG.
 int RunScreenshot(const Options& options);
 
+// What every run does first: reads and checks options.scriptFile into `steps` (when given) and
+// opens options.logFile (when given). Returns 0, or the exit status after printing the problem.
+int PrepareRun(const Options& options, std::vector<ScriptStep>& steps);
 // Reads and checks a play script; returns 0, or 2 after printing what is wrong (the file cannot
 // be read, or a line names its error).
 int LoadScript(const std::string& path, std::vector<ScriptStep>& steps);

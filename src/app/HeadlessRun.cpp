@@ -40,8 +40,7 @@ int RunGame(const Options& options, const std::vector<ScriptStep>& steps) {
 
 }  // namespace
 
-int RunHeadless(const Options& options) {
-    std::vector<ScriptStep> steps;
+int PrepareRun(const Options& options, std::vector<ScriptStep>& steps) {
     if (!options.scriptFile.empty()) {
         if (int status = LoadScript(options.scriptFile, steps)) return status;
     }
@@ -49,6 +48,12 @@ int RunHeadless(const Options& options) {
         std::fprintf(stderr, "taxi: cannot open the log file %s\n", options.logFile.c_str());
         return 1;
     }
+    return 0;
+}
+
+int RunHeadless(const Options& options) {
+    std::vector<ScriptStep> steps;
+    if (int status = PrepareRun(options, steps)) return status;
     std::string path = options.prefsPath.empty() ? engine::DefaultPrefsPath() : options.prefsPath;
     std::unique_ptr<engine::PrefsStore> store = engine::PrefsStore::Open(path);
     engine::PlayerPrefs::Use(store.get());

@@ -224,13 +224,7 @@ int RunWindow(const Options& options) {
 
 int RunScreenshot(const Options& options) {
     std::vector<ScriptStep> steps;
-    if (!options.scriptFile.empty()) {
-        if (int status = LoadScript(options.scriptFile, steps)) return status;
-    }
-    if (!options.logFile.empty() && !engine::Log::ToFile(options.logFile)) {
-        std::fprintf(stderr, "taxi: cannot open the log file %s\n", options.logFile.c_str());
-        return 1;
-    }
+    if (int status = PrepareRun(options, steps)) return status;
     Display display;
     if (!OpenDisplay(true, display)) return 1;
     // Without --prefs the run has a store of its own, so a screenshot neither reads nor changes
