@@ -62,3 +62,20 @@ TEST_F(AdsRunTest, WithAdsOffThereIsNoManagerAndTheGamePlaysOn) {
 }
 
 }  // namespace
+
+TEST_F(AdsRunTest, ThreeRewardedViewsUnlockACarWhoseVideoPriceIsThree) {
+    Outcome run = Taxi({"--script", Script("unlock_car_by_videos.txt")});
+    ASSERT_EQ(run.status, 0) << run.err << run.out;
+    // The count climbs to 2, the third view unlocks the car (the buy and watch buttons go, the
+    // script's play click needs the play button), and the level is driven with it.
+    EXPECT_EQ(run.out, "0/3\n1/3\n2/3\nCity Hatch\n") << run.out;
+    EXPECT_TRUE(Logged("Rewarded Ad Watched"));
+}
+
+TEST_F(AdsRunTest, WithAdsOffALevelStillCompletes) {
+    Outcome run = Taxi({"--ads", "off", "--autoplay"});
+    EXPECT_EQ(run.status, 0) << run.err << run.out;
+    EXPECT_NE(run.out.find("level 0: completed"), std::string::npos) << run.out;
+    EXPECT_FALSE(Logged("Orvane Ads"));
+}
+
