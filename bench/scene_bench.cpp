@@ -75,22 +75,24 @@ void BM_MainSceneFrame(benchmark::State& state) {
     int frames = 0;
     constexpr int kFrames = 20;
     for (auto _ : state) {
-        // The autopilot's choices are the player's, not the frame's: they stay outside the time,
-        // and so does the frame that reloads the scene for the next level.
-        int counted = 0;
+        // Each frame is followed by one raw step of the same world, so both are timed under the
+        // same conditions (caches, the world's state). The autopilot's choices are the player's,
+        // not the frame's: they stay outside the time, and so does the frame that reloads the
+        // scene for the next level.
         for (int i = 0; i < kFrames; ++i) {
             driver.Think(ignore);
             const GameManager* before = GameManager::instace.Get();
             Clock::time_point start = Clock::now();
             engine.Step();
             double ns = Since(start);
-            if (GameManager::instace.Get() == before) frameNs += ns, ++counted;
+            if (GameManager::instace.Get() != before) continue;
+            btDiscreteDynamicsWorld& world = engine::bullet::World(engine.ActiveScene());
+            Clock::time_point raw = Clock::now();
+            world.stepSimulation(kStep, 0, kStep);
+            rawNs += Since(raw);
+            frameNs += ns;
+            ++frames;
         }
-        btDiscreteDynamicsWorld& world = engine::bullet::World(engine.ActiveScene());
-        Clock::time_point start = Clock::now();
-        for (int i = 0; i < counted; ++i) world.stepSimulation(kStep, 0, kStep);
-        rawNs += Since(start);
-        frames += counted;
     }
     driving::UseSource(nullptr);
     const double n = frames;

@@ -59,6 +59,7 @@ void EngineAccess::Refresh(Component& c) {
     if (want == c.live) return;
     c.live = want;
     if (want) {
+        if (b && b->joined && !b->started && Engine::Current()) RequireEngine("Refresh").Wake(*b);
         c.OnComponentEnable();
         if (b) b->OnEnable();
     } else {

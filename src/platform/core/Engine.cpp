@@ -161,8 +161,9 @@ void Engine::Impl::RunStarts() {
         detail::EngineAccess::SetStarted(*b);
         b->Start();
     }
+    // Behaviours that are not live leave too; Refresh wakes them when they go live.
     std::erase_if(unstarted, [](Behaviour* b) {
-        return b->IsDestroyed() || detail::EngineAccess::Started(*b);
+        return b->IsDestroyed() || detail::EngineAccess::Started(*b) || !b->isLive();
     });
 }
 

@@ -144,6 +144,9 @@ struct Engine::Impl {
     std::vector<detail::InvokeEntry> invokes;
 
     void Join(Behaviour& b) { joining.push_back(&b); }
+    // A joined behaviour that has not started went live: it waits for its first-frame call
+    // again (only live ones wait in `unstarted`, so hidden panels cost nothing per frame).
+    void Wake(Behaviour& b) { unstarted.push_back(&b); }
     void MergeJoining();
     void RunStarts();
     void RunWalk(detail::Walk walk);
