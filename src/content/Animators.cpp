@@ -25,7 +25,6 @@ AnimatorControllerRef CharacterAnimator() {
         c->AddAnyStateTransition("Idle").If("Idle");
         panic.AddTransition("Sit").ExitTime();
         stand.AddTransition("Idle").ExitTime();
-        c->ikPass = true;
         return c;
     }();
     return controller;
