@@ -62,6 +62,14 @@ void BM_LoadMainScene(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadMainScene)->Unit(benchmark::kMillisecond);
 
+// One step of the active scene's Bullet world on its own, in nanoseconds.
+double RawStep(engine::Engine& engine) {
+    btDiscreteDynamicsWorld& world = engine::bullet::World(engine.ActiveScene());
+    Clock::time_point start = Clock::now();
+    world.stepSimulation(kStep, 0, kStep);
+    return Since(start);
+}
+
 void BM_MainSceneFrame(benchmark::State& state) {
     Session session;
     engine::Engine engine;
@@ -75,21 +83,21 @@ void BM_MainSceneFrame(benchmark::State& state) {
     int frames = 0;
     constexpr int kFrames = 20;
     for (auto _ : state) {
-        // Each frame is followed by one raw step of the same world, so both are timed under the
-        // same conditions (caches, the world's state). The autopilot's choices are the player's,
-        // not the frame's: they stay outside the time, and so does the frame that reloads the
-        // scene for the next level.
+        // Each frame is paired with one raw step of the same world, the raw step going first on
+        // every other frame so that neither side always finds the caches warmed by the other.
+        // The autopilot's choices are the player's, not the frame's: they stay outside the time,
+        // and so does a frame that reloads the scene for the next level (with its raw step).
         for (int i = 0; i < kFrames; ++i) {
             driver.Think(ignore);
+            const bool rawFirst = i % 2 == 0;
+            double raw = rawFirst ? RawStep(engine) : 0;
             const GameManager* before = GameManager::instace.Get();
             Clock::time_point start = Clock::now();
             engine.Step();
             double ns = Since(start);
             if (GameManager::instace.Get() != before) continue;
-            btDiscreteDynamicsWorld& world = engine::bullet::World(engine.ActiveScene());
-            Clock::time_point raw = Clock::now();
-            world.stepSimulation(kStep, 0, kStep);
-            rawNs += Since(raw);
+            if (!rawFirst) raw = RawStep(engine);
+            rawNs += raw;
             frameNs += ns;
             ++frames;
         }
