@@ -1,13 +1,17 @@
-// Playing with the keyboard, mouse and touches, headless: SDL events made here go through the
-// window's own input code (WindowInput) into the engine's input state, the UI and the game.
+// Playing with the keyboard, mouse and touches, headless, up to a whole level by keyboard: SDL
+// events made here go through the window's own input code (WindowInput) into the engine's input
+// state, the UI and the game.
 #include "app/KeyboardShortcuts.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "content/AutoDriver.h"
+#include "content/City.h"
 #include "content/Content.h"
 #include "content/UiBuild.h"
 #include "gameplay/GameManager.h"
+#include "hud/UIManager.h"
 #include "platform/ads/AdScreen.h"
 #include "platform/core/Core.h"
 #include "platform/input/Input.h"
@@ -51,6 +55,11 @@ protected:
         Step();
         Key(key, false);
         Step();
+    }
+    // Holds `key` while `want`, releasing it otherwise; sends only the changes, as a keyboard does.
+    void Hold(SDL_Keycode key, bool want, bool& held) {
+        if (want != held) Key(key, want);
+        held = want;
     }
     engine::Vector2 CentreOf(std::string_view button) {
         return engine::UI::FindButton(button)->GetComponent<engine::RectTransform>()->ScreenRect().center();
@@ -223,3 +232,33 @@ TEST_F(KeyboardShortcutsTest, ControllerEventsAndF11ReachTheGame) {
 }
 
 }  // namespace
+
+// Level 0 with the keyboard alone, as a new player in the window would: Enter on the menu plays,
+// Enter dismisses the instructions, B fastens the belt, and the arrow keys and Space drive to
+// the passenger and on to the zone until the complete panel opens. The driving decisions come
+// from the autopilot, but they reach the car only as key presses through the window's input.
+TEST_F(KeyboardShortcutsTest, LevelZeroByKeyboardFromThePlayButtonToTheCompletePanel) {
+    engine::SceneManager::LoadScene("Menu");
+    Step(60);
+    Tap(SDLK_RETURN);  // the menu's play button
+    for (int i = 0; i < 900 && !engine::UI::FindButton("StartButton"); ++i) Step();
+    ASSERT_TRUE(engine::UI::FindButton("StartButton")) << "the level's instructions never showed";
+    Tap(SDLK_RETURN);  // the instructions' start button
+    Tap(SDLK_b);       // the seat belt
+    ASSERT_TRUE(GameManager::instace && GameManager::instace->seatbelt);
+    AutoDriver brain(LoadCity(CityFile()), true);
+    bool left = false, right = false, up = false, space = false;
+    for (int frame = 0; frame < 60 * 120 && !GameManager::instace->levelEnded(); ++frame) {
+        brain.Think([](const LevelOutcome&) {});
+        engine::VehicleInput wanted = brain.Read();
+        Hold(SDLK_LEFT, wanted.steer < -0.2f, left);
+        Hold(SDLK_RIGHT, wanted.steer > 0.2f, right);
+        Hold(SDLK_UP, wanted.throttle > 0.3f, up);
+        Hold(SDLK_SPACE, wanted.handbrake || wanted.brake > 0.3f, space);
+        Step();
+    }
+    ASSERT_TRUE(GameManager::instace->levelEnded()) << "level 0 was not over after two minutes";
+    StepSeconds(2.0f);
+    EXPECT_TRUE(UIManager::instance->questCompletePanel->activeSelf());
+    EXPECT_TRUE(engine::UI::FindButton("NextButton"));
+}
