@@ -35,6 +35,14 @@ void Gameplay_Ui_Manager::Start() {
     FadeScreen(true);
 }
 
+engine::Text* Gameplay_Ui_Manager::TimerLabel() {
+    if (!timer_img) return nullptr;
+    const bool stillThere = timerLabel && timerLabel->gameObject()->activeInHierarchy() &&
+                            timerLabel->transform()->IsChildOf(*timer_img->transform());
+    if (!stillThere) timerLabel = timer_img->GetComponentInChildren<engine::Text>();
+    return timerLabel.Get();
+}
+
 void Gameplay_Ui_Manager::SetFadeImage(engine::Ref<engine::Image> image) {
     fadeImg = std::move(image);
 }

@@ -31,11 +31,17 @@ public:
     // Adds totalScore to the stored coins (success is not used).
     void LevelEnded(bool success, int totalScore);
 
+    // The countdown's label: the first text under timer_img, looked up again only when the one
+    // found last is gone, hidden or moved away, as the countdown shows its seconds every frame.
+    engine::Text* TimerLabel();
+
     // The fade image is set on the scene object; the field itself stays private.
     void SetFadeImage(engine::Ref<engine::Image> image);
     const engine::Ref<engine::Image>& fadeImage() const { return fadeImg; }
 
 private:
+    engine::Ref<engine::Text> timerLabel;
+
     void FadeIn();
     void FadeOut();
 };

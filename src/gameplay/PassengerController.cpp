@@ -157,10 +157,8 @@ void PassengerController::UpdateTimer() {
 }
 
 void PassengerController::DisplayTime(float timeToDisplay) {
-    if (gameplayUiManager && gameplayUiManager->timer_img) {
-        if (Ref<Text> label = gameplayUiManager->timer_img->GetComponentInChildren<Text>()) {
-            label->SetText(std::to_string(static_cast<long>(std::floor(timeToDisplay + 1.0f))));
-        }
+    if (Text* label = gameplayUiManager ? gameplayUiManager->TimerLabel() : nullptr) {
+        label->SetText(std::to_string(static_cast<long>(std::floor(timeToDisplay + 1.0f))));
     }
     lerp += Time::deltaTime() / timerFillDuration;
     if (timerFiller) timerFiller->SetFillAmount(Mathf::Lerp(1.0f, 0.0f, lerp));

@@ -102,11 +102,8 @@ void PlayerController::TimeRanOut() {
 }
 
 void PlayerController::DisplayTime(float timeToDisplay) {
-    const engine::Image* timerImage = gameplayUiManager ? gameplayUiManager->timer_img.Get() : nullptr;
-    if (timerImage) {
-        if (const auto label = timerImage->GetComponentInChildren<engine::Text>()) {
-            label->SetText(std::to_string(static_cast<long long>(std::floor(timeToDisplay + 1.0f))));
-        }
+    if (engine::Text* label = gameplayUiManager ? gameplayUiManager->TimerLabel() : nullptr) {
+        label->SetText(std::to_string(static_cast<long long>(std::floor(timeToDisplay + 1.0f))));
     }
     if (timerFillDuration > 0.0f) lerp += engine::Time::deltaTime() / timerFillDuration;
     if (timerFiller) timerFiller->SetFillAmount(Mathf::Clamp01(1.0f - lerp));

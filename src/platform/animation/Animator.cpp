@@ -39,6 +39,7 @@ void Animator::Restart() {
     currentEntered = false;
     exitPending = -1;
     stateTime = 0.0f;
+    settled = false;
 }
 
 void Animator::OnComponentEnable() {
@@ -74,13 +75,14 @@ Animator::Value* Animator::ValueAt(int index) const {
     const auto& params = controller->parameters();
     for (std::size_t i = values.size(); i < params.size(); ++i) {
         values.push_back({params[i].defaultFloat, params[i].defaultInt, params[i].defaultBool});
+        settled = false;
     }
     return &values[static_cast<std::size_t>(index)];
 }
 
 void Animator::SetBool(std::string_view name, bool value) {
     if (Value* v = ValueAt(FindParameter(name, AnimatorParameterType::Bool, false, "bool"))) {
-        v->b = value;
+        Change(v->b, value);
     }
 }
 
@@ -91,19 +93,19 @@ bool Animator::GetBool(std::string_view name) const {
 
 void Animator::SetTrigger(std::string_view name) {
     if (Value* v = ValueAt(FindParameter(name, AnimatorParameterType::Trigger, false, "trigger"))) {
-        v->b = true;
+        Change(v->b, true);
     }
 }
 
 void Animator::ResetTrigger(std::string_view name) {
     if (Value* v = ValueAt(FindParameter(name, AnimatorParameterType::Trigger, false, "trigger"))) {
-        v->b = false;
+        Change(v->b, false);
     }
 }
 
 void Animator::SetFloat(std::string_view name, float value) {
     if (Value* v = ValueAt(FindParameter(name, AnimatorParameterType::Float, false, "float"))) {
-        v->f = value;
+        Change(v->f, value);
     }
 }
 
@@ -114,7 +116,7 @@ float Animator::GetFloat(std::string_view name) const {
 
 void Animator::SetInteger(std::string_view name, int value) {
     if (Value* v = ValueAt(FindParameter(name, AnimatorParameterType::Int, false, "integer"))) {
-        v->i = value;
+        Change(v->i, value);
     }
 }
 
@@ -135,6 +137,7 @@ void Animator::Play(std::string_view stateName) {
     current = index;
     currentEntered = false;
     stateTime = 0.0f;
+    settled = false;
 }
 
 void Animator::Play() {
@@ -158,7 +161,7 @@ float Animator::normalizedTime() const {
 float Animator::StateSpeed() const {
     const AnimatorState& s = controller->state(current);
     if (s.speedParameter.empty()) return s.speed;
-    int index = controller->ParameterIndex(s.speedParameter);
+    int index = controller->SpeedParameterOf(s);
     bool isFloat = index >= 0 && controller->parameters()[static_cast<std::size_t>(index)].type ==
                                      AnimatorParameterType::Float;
     if (!isFloat) {
@@ -210,10 +213,12 @@ bool Animator::SwitchTo(int destination) {
     current = destination;
     currentEntered = false;
     stateTime = 0.0f;
+    settled = false;
     return DeliverPendingHooks();
 }
 
 bool Animator::TakeTransition() {
+    if (settled) return false;
     const AnimatorStateTransition* t = FindTransition();
     if (!t) return false;
     int destination = controller->DestinationOf(*t);
@@ -221,15 +226,21 @@ bool Animator::TakeTransition() {
     return SwitchTo(destination);
 }
 
+// Finding none, with none waiting on the state's time, settles the animator: the answer stays
+// the same until a parameter, the state or the controller's parameters change.
 const AnimatorStateTransition* Animator::FindTransition() {
+    bool timed = false;
     for (const AnimatorStateTransition& t : controller->anyStateTransitions()) {
         // Any-state transitions never restart the state they lead to, so a held bool cannot
         // restart it every frame.
         if (controller->DestinationOf(t) != current && Holds(t)) return &t;
+        timed = timed || t.hasExitTime;
     }
     for (const AnimatorStateTransition& t : controller->state(current).transitions) {
         if (Holds(t)) return &t;
+        timed = timed || t.hasExitTime;
     }
+    settled = !timed;
     return nullptr;
 }
 

@@ -140,6 +140,12 @@ private:
                       const char* kind) const;
     Value* ValueAt(int index) const;
     void WarnOnce(std::string_view name, const std::string& line) const;
+    template <class T>
+    void Change(T& value, T to) {
+        if (value == to) return;
+        value = to;
+        settled = false;
+    }
     bool AcceptIK(const char* what);
     IKGoal& GoalRef(AvatarIKGoal goal) { return goals[static_cast<std::size_t>(goal)]; }
 
@@ -150,6 +156,8 @@ private:
     int exitPending = -1;
     float stateTime = 0.0f;
     bool everEnabled = false;
+    // No transition can fire until something it reads changes (see FindTransition).
+    mutable bool settled = false;
     bool inIKPass = false;
     bool ikWarned = false;
     mutable std::vector<std::string> warnedNames;

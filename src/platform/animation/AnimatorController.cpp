@@ -137,6 +137,11 @@ int AnimatorController::ParameterOf(const AnimatorCondition& condition) const {
     return condition.parameterIndex;
 }
 
+int AnimatorController::SpeedParameterOf(const AnimatorState& state) const {
+    if (state.speedParameterIndex < 0) state.speedParameterIndex = ParameterIndex(state.speedParameter);
+    return state.speedParameterIndex;
+}
+
 int AnimatorController::ParameterIndex(std::string_view name) const {
     for (std::size_t i = 0; i < params.size(); ++i) {
         if (params[i].name == name) return static_cast<int>(i);

@@ -1,7 +1,8 @@
 // Animator controllers: the shared description of a state machine (parameters, states with
 // their lengths and transitions, and the hooks attached to states). Content code builds one
 // controller and hands it to many animators; each Animator keeps its own parameter values and
-// current state.
+// current state. Build a controller before animators play it: an animator that found no way
+// out of its state looks again only once its parameters or its state change.
 //
 //   auto fade = std::make_shared<AnimatorController>("QuestFade");
 //   AnimatorState& show = fade->AddState("Show", 1.0f);
@@ -87,6 +88,7 @@ struct AnimatorState {
     float speed = 1.0f;
     // A float parameter multiplying `speed`; empty for none.
     std::string speedParameter;
+    mutable int speedParameterIndex = -1;  // its index once found
     // Checked in order; the first that holds is taken.
     std::deque<AnimatorStateTransition> transitions;
     std::vector<std::shared_ptr<StateMachineHook>> hooks;
@@ -123,6 +125,7 @@ public:
     // remembered in the transition and condition once found.
     int DestinationOf(const AnimatorStateTransition& transition) const;
     int ParameterOf(const AnimatorCondition& condition) const;
+    int SpeedParameterOf(const AnimatorState& state) const;
     const AnimatorState* FindState(std::string_view name) const;
     const AnimatorState& state(int index) const { return states[static_cast<std::size_t>(index)]; }
     int stateCount() const { return static_cast<int>(states.size()); }

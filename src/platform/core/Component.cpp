@@ -48,7 +48,7 @@ namespace detail {
 void EngineAccess::Refresh(Component& c) {
     if (c.awaitingAwake || c.IsDestroyed()) return;
     GameObject& go = *c.owner;
-    auto* b = dynamic_cast<Behaviour*>(&c);
+    auto* b = c.AsBehaviour();
     auto active = [&] { return go.activeInTree && !go.beingDestroyed && !c.beingDestroyed; };
     if (b && !b->awoken && active()) {
         b->awoken = true;

@@ -18,6 +18,7 @@
 namespace engine {
 
 class GameObject;
+class Behaviour;
 class Transform;
 class Scene;
 class Collider;    // defined by the physics subsystem
@@ -50,6 +51,11 @@ public:
 
     // Active-and-enabled: the object is active in the hierarchy and (for a Behaviour) enabled.
     bool isLive() const { return live; }
+
+    // This component as a Behaviour, or null: contact and lifecycle code asks it of every
+    // component of an object, and a virtual call is far cheaper than a dynamic_cast.
+    virtual Behaviour* AsBehaviour() { return nullptr; }
+    virtual const Behaviour* AsBehaviour() const { return nullptr; }
 
 protected:
     // Components are made only by GameObject::AddComponent, which supplies the owner.
@@ -94,6 +100,8 @@ enum class ContactPhase : std::uint8_t { Enter, Stay, Exit };
 
 class Behaviour : public Component {
 public:
+    Behaviour* AsBehaviour() final { return this; }
+    const Behaviour* AsBehaviour() const final { return this; }
     bool enabled() const { return enabledSelf; }
     // Enabling delivers OnEnable (and Start before the next per-frame callback) if the object
     // is active; disabling delivers OnDisable. Running sequences continue either way.

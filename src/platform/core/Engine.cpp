@@ -89,10 +89,10 @@ void Engine::Step(float realDelta) {
     s.sequences.ResumeDue();
     s.RunInvokes();
     s.RunWalk(detail::WalkLateUpdate);
-    for (EngineSystem* system : std::vector<EngineSystem*>(s.systems)) {
-        for (Scene* scene : LoadedScenes()) system->Animate(*scene, clock.deltaTime);
-    }
-    for (EngineSystem* system : std::vector<EngineSystem*>(s.systems)) system->Render(*s.active);
+    s.ForEachSystem([&](EngineSystem& system) {
+        for (Scene* scene : LoadedScenes()) system.Animate(*scene, clock.deltaTime);
+    });
+    s.ForEachSystem([&](EngineSystem& system) { system.Render(*s.active); });
     s.EndOfFrame();
 }
 
@@ -113,12 +113,12 @@ void DeliverAppState(Engine::Impl& s, detail::Walk walk, bool value) {
 
 void Engine::SetApplicationFocus(bool hasFocus) {
     DeliverAppState(*state, detail::WalkFocus, hasFocus);
-    for (EngineSystem* system : std::vector<EngineSystem*>(state->systems)) system->ApplicationFocus(hasFocus);
+    state->ForEachSystem([&](EngineSystem& system) { system.ApplicationFocus(hasFocus); });
 }
 
 void Engine::SetApplicationPause(bool paused) {
     DeliverAppState(*state, detail::WalkPause, paused);
-    for (EngineSystem* system : std::vector<EngineSystem*>(state->systems)) system->ApplicationPause(paused);
+    state->ForEachSystem([&](EngineSystem& system) { system.ApplicationPause(paused); });
 }
 
 void Engine::AddSystem(EngineSystem* system) {
@@ -136,7 +136,7 @@ void Engine::QueueContactCall(std::function<void()> call) {
 
 Scene& Engine::ActiveScene() { return *state->active; }
 Scene& Engine::PersistentScene() { return *state->persistent; }
-std::vector<Scene*> Engine::LoadedScenes() { return {state->active.get(), state->persistent.get()}; }
+std::array<Scene*, 2> Engine::LoadedScenes() { return {state->active.get(), state->persistent.get()}; }
 
 // ---- the steps ----
 
@@ -195,9 +195,9 @@ void Engine::Impl::RunFixedSteps() {
         clock.fixedTime += step;
         clock.inFixedStep = true;
         RunWalk(detail::WalkFixedUpdate);
-        for (EngineSystem* system : std::vector<EngineSystem*>(systems)) {
-            for (Scene* scene : current->LoadedScenes()) system->FixedStep(*scene, clock.fixedDeltaTime);
-        }
+        ForEachSystem([&](EngineSystem& system) {
+            for (Scene* scene : current->LoadedScenes()) system.FixedStep(*scene, clock.fixedDeltaTime);
+        });
         RunContactCalls();
         clock.inFixedStep = false;
     }
@@ -267,7 +267,7 @@ void Engine::Impl::UnloadScene(Scene& scene) {
         detail::EngineAccess::DestroyObjects(roots);
     }
     if (!objects.empty()) Log::Write("Scene \"" + scene.name() + "\": objects kept being made while it unloaded");
-    for (EngineSystem* system : std::vector<EngineSystem*>(systems)) system->SceneUnloading(scene);
+    ForEachSystem([&](EngineSystem& system) { system.SceneUnloading(scene); });
     Compact();
     sequences.Sweep();
 }

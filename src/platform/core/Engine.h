@@ -15,6 +15,7 @@
 // next frame on. Scene loads requested during a frame take effect at step 1 of the next.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -82,7 +83,7 @@ public:
     // The scene of objects that survive scene loads.
     Scene& PersistentScene();
     // The active scene, then the surviving one.
-    std::vector<Scene*> LoadedScenes();
+    std::array<Scene*, 2> LoadedScenes();
 
     // The engine's own state (its .cpp files only).
     struct Impl;

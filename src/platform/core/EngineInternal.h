@@ -1,6 +1,8 @@
 // The engine core's own state and private entry points, shared by its .cpp files only.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -124,6 +126,20 @@ struct Engine::Impl {
     std::unique_ptr<Scene> active;
     std::unique_ptr<Scene> persistent;
     std::vector<EngineSystem*> systems;
+    // Calls `call` on each system of a snapshot, as a system may join or leave during a call;
+    // a few systems are the rule, and the snapshot then stays off the heap (several per frame).
+    template <class F>
+    void ForEachSystem(F call) {
+        constexpr std::size_t kOnStack = 16;
+        if (systems.size() > kOnStack) {
+            for (EngineSystem* system : std::vector<EngineSystem*>(systems)) call(*system);
+            return;
+        }
+        std::array<EngineSystem*, kOnStack> snapshot{};
+        const std::size_t count = systems.size();
+        std::copy(systems.begin(), systems.end(), snapshot.begin());
+        for (std::size_t i = 0; i < count; ++i) call(*snapshot[i]);
+    }
 
     std::vector<Behaviour*> walks[detail::WalkCount];
     std::vector<Behaviour*> joining;

@@ -1,6 +1,7 @@
 // Scene objects: creation, activation, component lookup and contact messages, plus the free
 // functions Destroy, DontDestroyOnLoad and the find-by-type search.
 #include <algorithm>
+#include <array>
 
 #include "platform/core/EngineInternal.h"
 #include "platform/core/Log.h"
@@ -97,7 +98,7 @@ void GameObject::AttachComponent(Component* component, std::uint32_t callbackMas
     }
     liveComponents.push_back(component);
     Engine::Impl& engine = RequireEngine("AddComponent");
-    if (auto* b = dynamic_cast<Behaviour*>(component)) {
+    if (auto* b = component->AsBehaviour()) {
         b->callbackMask = callbackMask;
         engine.Join(*b);
     }
@@ -152,18 +153,26 @@ Component* GameObject::FindInParent(Match match, bool includeInactive) const {
 namespace {
 
 // Calls `deliver` on each behaviour of `go` that overrides `callback`; the list is copied
-// because a callback may add components.
+// because a callback may add components. Contact messages go out every physics step, and an
+// object seldom has more than a few listeners: those fit on the stack.
 template <class F>
 void SendToOverriders(GameObject& go, Callback callback, bool enabledOnly, F deliver) {
     if (!go.activeInHierarchy()) return;
-    std::vector<Ref<Behaviour>> targets;
+    constexpr std::size_t kOnStack = 8;
+    std::array<Ref<Behaviour>, kOnStack> first;
+    std::vector<Ref<Behaviour>> rest;
+    std::size_t count = 0;
     for (Component* c : go.components()) {
-        auto* b = dynamic_cast<Behaviour*>(c);
-        if (b && b->Overrides(callback) && (!enabledOnly || b->isActiveAndEnabled())) {
-            targets.emplace_back(b);
-        }
+        auto* b = c->AsBehaviour();
+        if (!b || !b->Overrides(callback) || (enabledOnly && !b->isActiveAndEnabled())) continue;
+        if (count < kOnStack) first[count] = Ref<Behaviour>(b);
+        else rest.emplace_back(b);
+        ++count;
     }
-    for (Ref<Behaviour>& b : targets) {
+    for (std::size_t i = 0; i < std::min(count, kOnStack); ++i) {
+        if (first[i]) deliver(*first[i]);
+    }
+    for (Ref<Behaviour>& b : rest) {
         if (b) deliver(*b);
     }
 }
@@ -234,7 +243,7 @@ void CollectSceneComponents(const Scene& scene, ComponentMatch match, bool inclu
         if (!go || (!includeInactive && !go->activeInHierarchy())) continue;
         for (Component* c : go->components()) {
             if (!match(c)) continue;
-            auto* b = dynamic_cast<Behaviour*>(c);
+            auto* b = c->AsBehaviour();
             if (includeInactive || !b || b->enabled()) out.push_back(c);
         }
     }
@@ -271,7 +280,7 @@ void EngineAccess::RefreshTree(GameObject& go) {
         for (std::size_t i = 0; i < object->liveComponents.size(); ++i) {
             Component* c = object->liveComponents[i];
             if (!object->activeInTree) {
-                if (auto* b = dynamic_cast<Behaviour*>(c)) EndSequences(*b);
+                if (auto* b = c->AsBehaviour()) EndSequences(*b);
             }
             Refresh(*c);
         }
@@ -289,7 +298,7 @@ void EngineAccess::DisableForDestroy(GameObject& go) {
     go.activeInTree = false;
     for (std::size_t i = 0; i < go.liveComponents.size(); ++i) {
         Component* c = go.liveComponents[i];
-        if (auto* b = dynamic_cast<Behaviour*>(c)) EndSequences(*b);
+        if (auto* b = c->AsBehaviour()) EndSequences(*b);
         Refresh(*c);
     }
 }
@@ -297,7 +306,7 @@ void EngineAccess::DisableForDestroy(GameObject& go) {
 void EngineAccess::DeliverOnDestroy(GameObject& go) {
     for (std::size_t i = 0; i < go.liveComponents.size(); ++i) {
         Component* c = go.liveComponents[i];
-        auto* b = dynamic_cast<Behaviour*>(c);
+        auto* b = c->AsBehaviour();
         if (b && b->awoken) b->OnDestroy();
         c->OnComponentDestroy();
     }
@@ -305,7 +314,7 @@ void EngineAccess::DeliverOnDestroy(GameObject& go) {
 
 void EngineAccess::FinishDestroy(GameObject& go) {
     for (Component* c : go.liveComponents) {
-        if (auto* b = dynamic_cast<Behaviour*>(c)) EndSequences(*b);
+        if (auto* b = c->AsBehaviour()) EndSequences(*b);
         detail::MarkDestroyed(*c);
     }
     go.liveComponents.clear();
@@ -339,7 +348,7 @@ void EngineAccess::DestroyComponent(Component& c) {
     if (c.IsDestroyed() || c.beingDestroyed) return;
     GameObject& go = *c.owner;
     c.beingDestroyed = true;
-    auto* b = dynamic_cast<Behaviour*>(&c);
+    auto* b = c.AsBehaviour();
     if (b) EndSequences(*b);
     Refresh(c);
     if (b && b->awoken) b->OnDestroy();

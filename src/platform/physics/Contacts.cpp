@@ -31,7 +31,7 @@ std::uint32_t ListenerCache::Mask(const GameObject& go) {
     last = back;
     mask = 0;
     for (const Component* c : list) {
-        const auto* b = dynamic_cast<const Behaviour*>(c);
+        const auto* b = c->AsBehaviour();
         if (!b) continue;
         for (Callback cb :
              {Callback::TriggerEnter, Callback::TriggerStay, Callback::TriggerExit,
