@@ -28,6 +28,8 @@ Autopilot::~Autopilot() = default;
 void Autopilot::SetRoute(std::vector<Vector3> points, bool stop) {
     route = std::move(points);
     for (Vector3& p : route) p = Flat(p);
+    lengths.clear();
+    for (size_t i = 0; i + 1 < route.size(); ++i) lengths.push_back(Vector3::Distance(route[i], route[i + 1]));
     segment = 0;
     along = 0;
     stopAtEnd = stop;
@@ -37,6 +39,7 @@ void Autopilot::SetRoute(std::vector<Vector3> points, bool stop) {
 
 void Autopilot::Hold() {
     route.clear();
+    lengths.clear();
     holding = true;
 }
 
@@ -46,9 +49,8 @@ bool Autopilot::Arrived() const {
 
 float Autopilot::RemainingDistance() const {
     if (route.size() < 2) return 0;
-    float left = Vector3::Distance(route[segment], route[segment + 1]) - along;
-    for (size_t i = segment + 1; i + 1 < route.size(); ++i)
-        left += Vector3::Distance(route[i], route[i + 1]);
+    float left = lengths[segment] - along;
+    for (size_t i = segment + 1; i < lengths.size(); ++i) left += lengths[i];
     return std::max(left, 0.0f);
 }
 
@@ -56,7 +58,7 @@ float Autopilot::RemainingDistance() const {
 void Autopilot::Advance(Vector3 position) {
     while (segment + 1 < route.size()) {
         Vector3 a = route[segment], b = route[segment + 1];
-        float length = Vector3::Distance(a, b);
+        float length = lengths[segment];
         float t = length > 0 ? Vector3::Dot(position - a, (b - a) / length) : length;
         along = std::clamp(t, along, length);
         if (t < length || segment + 2 >= route.size()) return;
@@ -69,7 +71,7 @@ Vector3 Autopilot::PointAhead(float distance) const {
     size_t i = segment;
     float at = along + distance;
     while (i + 1 < route.size()) {
-        float length = Vector3::Distance(route[i], route[i + 1]);
+        float length = lengths[i];
         if (at <= length || i + 2 >= route.size()) {
             Vector3 direction = length > 0 ? (route[i + 1] - route[i]) / length : Vector3::zero();
             // Past the end of a route that does not stop there, carry straight on.
@@ -89,12 +91,12 @@ float Autopilot::CornerAhead(float distance) const {
     return Vector3::Angle(first, second);
 }
 
-float Autopilot::TargetSpeed() const {
+float Autopilot::TargetSpeed(float remaining) const {
     float target = settings.cruiseSpeed;
     float brakingDistance = std::max(settings.lookahead * 3, 25.0f);
     if (CornerAhead(brakingDistance) > 30) target = settings.cornerSpeed;
     if (stopAtEnd) {
-        float stopIn = std::max(RemainingDistance() - settings.arriveDistance * 0.5f, 0.0f);
+        float stopIn = std::max(remaining - settings.arriveDistance * 0.5f, 0.0f);
         target = std::min(target, 3.6f * std::sqrt(2 * settings.braking * stopIn));
     }
     return target;
@@ -115,8 +117,9 @@ engine::VehicleInput Autopilot::Read() {
     float distance2 = local.x * local.x + local.z * local.z;
     float angle = std::atan2(2 * settings.wheelBase * local.x, std::max(distance2, 1.0f));
     input.steer = std::clamp(angle * engine::Mathf::Rad2Deg / settings.maxSteerAngle, -1.0f, 1.0f);
-    float target = TargetSpeed();
-    if (stopAtEnd && RemainingDistance() <= settings.arriveDistance && speed < 1) arrived = true;
+    const float remaining = RemainingDistance();
+    float target = TargetSpeed(remaining);
+    if (stopAtEnd && remaining <= settings.arriveDistance && speed < 1) arrived = true;
     float error = target - speed;
     input.throttle = std::clamp(error * 0.12f, 0.0f, 1.0f);
     input.brake = speed > 1 ? std::clamp(-error * 0.1f, 0.0f, 1.0f) : 0.0f;

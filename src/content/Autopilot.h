@@ -49,13 +49,14 @@ public:
 private:
     void Advance(engine::Vector3 position);
     engine::Vector3 PointAhead(float distance) const;
-    float TargetSpeed() const;
+    float TargetSpeed(float remaining) const;
     float CornerAhead(float distance) const;
 
     engine::Ref<engine::Transform> car;
     std::function<float()> speedKmh;
     Settings settings;
     std::vector<engine::Vector3> route;
+    std::vector<float> lengths;  // of each leg, as the car reads them every physics step
     size_t segment = 0;  // the route leg the car is on
     float along = 0;     // metres into that leg
     bool stopAtEnd = false;

@@ -33,7 +33,7 @@ void CameraFollow::LateUpdate() {
     const float newHeight = Mathf::Lerp(self.position().y, wantedHeight, heightDamping * dt);
 
     // Only heading and height lag; the horizontal place follows the target exactly.
-    const Quaternion turn = Quaternion::Euler(0.0f, heading, 0.0f);
+    const Quaternion turn = Quaternion::AngleAxis(heading, Vector3::up());
     Vector3 place = target->position() - turn * Vector3::forward() * distance;
     place.y = newHeight;
     self.SetPosition(place);

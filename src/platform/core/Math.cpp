@@ -138,27 +138,8 @@ Vector3 Vector3::SmoothDamp(const Vector3& current, const Vector3& target, Vecto
 
 // ---- Quaternion ----
 
-Quaternion operator*(const Quaternion& a, const Quaternion& b) {
-    return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y,
-            a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
-            a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w,
-            a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
-}
-
-Vector3 operator*(const Quaternion& q, const Vector3& v) {
-    const Vector3 u(q.x, q.y, q.z);
-    const Vector3 t = Vector3::Cross(u, v) * 2.0f;
-    return v + t * q.w + Vector3::Cross(u, t);
-}
-
 bool operator==(const Quaternion& a, const Quaternion& b) {
     return std::fabs(Quaternion::Dot(a, b)) > 1.0f - 1e-6f;
-}
-
-Quaternion Quaternion::Normalize(const Quaternion& q) {
-    const float m = std::sqrt(Dot(q, q));
-    if (m < 1e-12f) return identity();
-    return {q.x / m, q.y / m, q.z / m, q.w / m};
 }
 
 Quaternion Quaternion::AngleAxis(float degrees, const Vector3& axis) {
@@ -385,19 +366,6 @@ Vector3 Matrix4x4::MultiplyPoint(const Vector3& p) const {
     return {r.x * inv, r.y * inv, r.z * inv};
 }
 
-Vector3 Matrix4x4::MultiplyPoint3x4(const Vector3& p) const {
-    const Matrix4x4& a = *this;
-    return {a(0, 0) * p.x + a(0, 1) * p.y + a(0, 2) * p.z + a(0, 3),
-            a(1, 0) * p.x + a(1, 1) * p.y + a(1, 2) * p.z + a(1, 3),
-            a(2, 0) * p.x + a(2, 1) * p.y + a(2, 2) * p.z + a(2, 3)};
-}
-
-Vector3 Matrix4x4::MultiplyVector(const Vector3& v) const {
-    const Matrix4x4& a = *this;
-    return {a(0, 0) * v.x + a(0, 1) * v.y + a(0, 2) * v.z,
-            a(1, 0) * v.x + a(1, 1) * v.y + a(1, 2) * v.z,
-            a(2, 0) * v.x + a(2, 1) * v.y + a(2, 2) * v.z};
-}
 
 Matrix4x4 Matrix4x4::transpose() const {
     Matrix4x4 r;

@@ -39,9 +39,19 @@ struct Matrix4x4 {
     // Full transform with the perspective divide.
     Vector3 MultiplyPoint(const Vector3& p) const;
     // Affine transform (ignores the projective row); faster.
-    Vector3 MultiplyPoint3x4(const Vector3& p) const;
+    Vector3 MultiplyPoint3x4(const Vector3& p) const {
+        const Matrix4x4& a = *this;
+        return {a(0, 0) * p.x + a(0, 1) * p.y + a(0, 2) * p.z + a(0, 3),
+                a(1, 0) * p.x + a(1, 1) * p.y + a(1, 2) * p.z + a(1, 3),
+                a(2, 0) * p.x + a(2, 1) * p.y + a(2, 2) * p.z + a(2, 3)};
+    }
     // Rotation and scale only.
-    Vector3 MultiplyVector(const Vector3& v) const;
+    Vector3 MultiplyVector(const Vector3& v) const {
+        const Matrix4x4& a = *this;
+        return {a(0, 0) * v.x + a(0, 1) * v.y + a(0, 2) * v.z,
+                a(1, 0) * v.x + a(1, 1) * v.y + a(1, 2) * v.z,
+                a(2, 0) * v.x + a(2, 1) * v.y + a(2, 2) * v.z};
+    }
 };
 
 Matrix4x4 operator*(const Matrix4x4& a, const Matrix4x4& b);

@@ -2,6 +2,8 @@
 // (q = Y * X * Z); eulerAngles() reads each back in [0, 360).
 #pragma once
 
+#include <cmath>
+
 #include "platform/core/Vector.h"
 
 namespace engine {
@@ -37,16 +39,31 @@ struct Quaternion {
     static float Dot(const Quaternion& a, const Quaternion& b) {
         return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
     }
-    static Quaternion Normalize(const Quaternion& q);
+    static Quaternion Normalize(const Quaternion& q) {
+        const float m = std::sqrt(Dot(q, q));
+        if (m < 1e-12f) return identity();
+        return {q.x / m, q.y / m, q.z / m, q.w / m};
+    }
 
     // Each angle in degrees within [0, 360).
     Vector3 eulerAngles() const;
     Quaternion normalized() const { return Normalize(*this); }
 };
 
-// Rotation `b` followed by rotation `a`.
-Quaternion operator*(const Quaternion& a, const Quaternion& b);
-Vector3 operator*(const Quaternion& q, const Vector3& v);
+// Rotation `b` followed by rotation `a`. The products and Normalize are inline: the transform
+// tree and the chase camera use them many times a frame.
+inline Quaternion operator*(const Quaternion& a, const Quaternion& b) {
+    return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y,
+            a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
+            a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w,
+            a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
+}
+
+inline Vector3 operator*(const Quaternion& q, const Vector3& v) {
+    const Vector3 u(q.x, q.y, q.z);
+    const Vector3 t = Vector3::Cross(u, v) * 2.0f;
+    return v + t * q.w + Vector3::Cross(u, t);
+}
 // Same rotation (q and -q count as equal), within 1e-6 of the dot product.
 bool operator==(const Quaternion& a, const Quaternion& b);
 
