@@ -135,7 +135,7 @@ struct Engine::Impl {
             for (EngineSystem* system : std::vector<EngineSystem*>(systems)) call(*system);
             return;
         }
-        std::array<EngineSystem*, kOnStack> snapshot{};
+        std::array<EngineSystem*, kOnStack> snapshot;  // only the first `count` are read
         const std::size_t count = systems.size();
         std::copy(systems.begin(), systems.end(), snapshot.begin());
         for (std::size_t i = 0; i < count; ++i) call(*snapshot[i]);
