@@ -111,18 +111,18 @@ void ParticleSystem::EmitOne() {
     live.push_back(p);
 }
 
-// One pass: ages, drops the dead (keeping the order of the rest) and moves the living.
+// Ages and moves every particle, then drops the dead (keeping the order of the rest) if any
+// died: on most frames none does, and the plain loop is the whole cost.
 void ParticleSystem::MoveParticles(float dt) {
     const Vector3 pull = kGravity * (gravityModifier * dt);
-    std::size_t kept = 0;
+    bool died = false;
     for (Particle& p : live) {
         p.age += dt;
-        if (p.age >= p.lifetime) continue;
+        died = died || p.age >= p.lifetime;
         p.velocity = p.velocity + pull;
         p.position = p.position + p.velocity * dt;
-        live[kept++] = p;
     }
-    live.resize(kept);
+    if (died) std::erase_if(live, [](const Particle& p) { return p.age >= p.lifetime; });
 }
 
 float ParticleSystem::NextUnit() {
