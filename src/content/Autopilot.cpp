@@ -29,7 +29,8 @@ void Autopilot::SetRoute(std::vector<Vector3> points, bool stop) {
     route = std::move(points);
     for (Vector3& p : route) p = Flat(p);
     lengths.clear();
-    for (size_t i = 0; i + 1 < route.size(); ++i) lengths.push_back(Vector3::Distance(route[i], route[i + 1]));
+    for (size_t i = 0; i + 1 < route.size(); ++i)
+        lengths.push_back(Vector3::Distance(route[i], route[i + 1]));
     segment = 0;
     along = 0;
     stopAtEnd = stop;

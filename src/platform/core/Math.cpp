@@ -366,7 +366,6 @@ Vector3 Matrix4x4::MultiplyPoint(const Vector3& p) const {
     return {r.x * inv, r.y * inv, r.z * inv};
 }
 
-
 Matrix4x4 Matrix4x4::transpose() const {
     Matrix4x4 r;
     for (int c = 0; c < 4; ++c) {
