@@ -29,9 +29,19 @@ bool ParseSeconds(const std::string& text, float& seconds) {
            seconds >= 0;
 }
 
+bool ParsePoint(const std::string& text, ScriptStep& step) {
+    std::string x, y;
+    SplitStep(text, x, y);
+    return ParseSeconds(x, step.x) && ParseSeconds(y, step.y);
+}
+
 // Fills `step` from one line; returns what is wrong with it, or empty.
 std::string ParseStep(const std::string& word, const std::string& rest, ScriptStep& step) {
     using Kind = ScriptStep::Kind;
+    if (word == "tap") {
+        step.kind = Kind::Tap;
+        return ParsePoint(rest, step) ? "" : "tap needs two canvas coordinates, not \"" + rest + "\"";
+    }
     if (word == "wait") {
         step.kind = Kind::Wait;
         if (!ParseSeconds(rest, step.seconds))
@@ -50,7 +60,8 @@ std::string ParseStep(const std::string& word, const std::string& rest, ScriptSt
     if (word == "click") step.kind = Kind::Click;
     else if (word == "scene") step.kind = Kind::Scene;
     else if (word == "print") step.kind = Kind::Print;
-    else return "unknown step \"" + word + "\" (click, type, wait, scene, print, dump or quit)";
+    else if (word == "press") step.kind = Kind::Press;
+    else return "unknown step \"" + word + "\" (tap, press, click, type, wait, scene, print, dump or quit)";
     step.name = rest;
     return rest.empty() ? word + " needs a name" : "";
 }

@@ -8,11 +8,12 @@
 namespace app {
 
 struct ScriptStep {
-    enum class Kind { Click, Wait, Scene, Print, Dump, Quit, Type };
+    enum class Kind { Click, Wait, Scene, Print, Dump, Quit, Type, Tap, Press };
     Kind kind = Kind::Quit;
     std::string name;    // click, scene and print: the rest of the line, trimmed; type: the first word
     std::string text;    // type: what follows the name, trimmed
     float seconds = 0;   // wait
+    float x = 0, y = 0;  // tap: canvas units from the top-left corner, as on a screenshot
     int line = 0;        // 1-based line in the file, for messages
 };
 
@@ -22,6 +23,8 @@ struct ParsedScript {
     std::string error;
 };
 
+// `tap X Y` touches the canvas point (X, Y) as a finger does: the topmost widget there gets
+// it. `press NAME` taps the centre of the control NAME and fails when another widget covers it.
 // `type NAME TEXT` replaces the text of the input field on the object NAME with TEXT, as typed
 // keys would, and submits it.
 // Parses `text`, the content of the file `file` (named in messages). `#` starts a comment; blank

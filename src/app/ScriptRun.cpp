@@ -9,7 +9,10 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UI.h"
 
@@ -37,6 +40,8 @@ private:
         switch (step.kind) {
             case Kind::Click: return Click(step);
             case Kind::Type: return Type(step);
+            case Kind::Tap: Tap(step.x, step.y); return true;
+            case Kind::Press: return Press(step);
             case Kind::Wait: Wait(step.seconds); return true;
             case Kind::Scene: return AwaitScene(step);
             case Kind::Print: return Print(step);
@@ -56,6 +61,46 @@ private:
         if (!engine::UI::ClickButton(step.name))
             return Fail(step, "no active, interactable button named \"" + step.name + "\"");
         engine.Step();
+        return true;
+    }
+
+    // Screen pixels per canvas unit: every canvas is laid out on the same reference size.
+    static float CanvasScale() {
+        std::vector<engine::Canvas*> canvases = engine::Canvas::ActiveCanvases();
+        return canvases.empty() ? 1.0f : canvases.back()->scaleFactor();
+    }
+
+    // A finger lands between frames; the frame after it lets the tap take effect.
+    void Tap(float x, float y) {
+        const float scale = CanvasScale();
+        engine::UI::Tap(x * scale, y * scale);
+        engine.Step();
+    }
+
+    // Why a finger at `centre` (screen pixels) would not reach `control`, or empty.
+    static std::string Unreachable(const engine::Selectable& control, engine::Vector2 centre) {
+        const engine::Vector2 screen = engine::UI::screenSize();
+        const float scale = CanvasScale();
+        const std::string at = "(" + std::to_string(int(centre.x / scale)) + ", " +
+                               std::to_string(int(centre.y / scale)) + ")";
+        if (centre.x < 0 || centre.y < 0 || centre.x > screen.x || centre.y > screen.y)
+            return "its centre " + at + " is off the screen";
+        if (engine::UI::SelectableAt(centre.x, centre.y).Get() == &control) return "";
+        engine::Ref<engine::Graphic> top = engine::UI::Raycast(centre.x, centre.y);
+        if (!top) return "nothing takes a touch at its centre " + at;
+        return "its centre " + at + " is covered by \"" + top->gameObject()->name() + "\"";
+    }
+
+    // Taps the centre of the named control, which must be the topmost widget there.
+    bool Press(const ScriptStep& step) {
+        engine::Ref<engine::Selectable> control = engine::UI::FindControl(step.name);
+        if (!control) return Fail(step, "no active control named \"" + step.name + "\"");
+        if (!control->IsInteractable()) return Fail(step, "\"" + step.name + "\" is not interactable");
+        const engine::Vector2 centre = control->GetComponent<engine::RectTransform>()->ScreenRect().center();
+        const std::string problem = Unreachable(*control, centre);
+        if (!problem.empty()) return Fail(step, "cannot press \"" + step.name + "\": " + problem);
+        const float scale = CanvasScale();
+        Tap(centre.x / scale, centre.y / scale);
         return true;
     }
 

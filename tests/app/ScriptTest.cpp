@@ -7,6 +7,7 @@
 #include "platform/core/Core.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UI.h"
@@ -159,4 +160,82 @@ TEST_F(ScriptPlayTest, TypeIntoAFieldAPlayerCannotReachFailsWithItsLine) {
     EXPECT_EQ(Play("type Name Bob\n"), 1);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("no active input field"), std::string::npos);
     EXPECT_EQ(field->text(), "kept");
+}
+
+TEST(ScriptParseTest, TapTakesTwoCanvasCoordinatesAndPressAName) {
+    app::ParsedScript script = ParseScript("tap 640 360.5\npress Play\n", "s.txt");
+    ASSERT_EQ(script.error, "");
+    ASSERT_EQ(script.steps.size(), 2u);
+    EXPECT_EQ(script.steps[0].kind, Kind::Tap);
+    EXPECT_FLOAT_EQ(script.steps[0].x, 640.0f);
+    EXPECT_FLOAT_EQ(script.steps[0].y, 360.5f);
+    EXPECT_EQ(script.steps[1].kind, Kind::Press);
+    EXPECT_EQ(script.steps[1].name, "Play");
+    const char* bad[] = {"tap\n", "tap 10\n", "tap 10 y\n", "tap -1 5\n", "tap 1 2 3\n", "press\n"};
+    for (const char* text : bad) EXPECT_NE(ParseScript(text, "s.txt").error, "") << text;
+}
+
+// A finger on the fixture's canvas: the play button in the middle of the screen, with an image
+// so that touches land on it.
+class ScriptTapTest : public ScriptPlayTest {
+protected:
+    ScriptTapTest() {
+        play->gameObject()->AddComponent<engine::Image>();
+        Place(*play->gameObject(), {640, 360}, {100, 100});
+        Place(*label->gameObject(), {100, 50}, {100, 40});
+    }
+    // Centres `object` at the canvas point `at` (from the top-left corner) with `size`.
+    static void Place(engine::GameObject& object, engine::Vector2 at, engine::Vector2 size) {
+        engine::Ref<engine::RectTransform> rect = object.GetComponent<engine::RectTransform>();
+        rect->anchorMin = rect->anchorMax = {0, 1};
+        rect->anchoredPosition = {at.x, -at.y};
+        rect->sizeDelta = size;
+    }
+    engine::Ref<engine::GameObject> Cover(const std::string& name, engine::Vector2 at, engine::Vector2 size) {
+        engine::Ref<engine::GameObject> card = engine::CreateUIObject(name, canvas->transform());
+        card->AddComponent<engine::Image>();
+        Place(*card, at, size);
+        return card;
+    }
+    std::string Failing(const std::string& text) {
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Play(text), 1) << text;
+        return testing::internal::GetCapturedStderr();
+    }
+};
+
+TEST_F(ScriptTapTest, ATapPressesTheTopmostWidgetAtThePointOnly) {
+    struct Case {
+        engine::Vector2 at;
+        int clicks;
+    };
+    const Case cases[] = {{{640, 360}, 1}, {{595, 315}, 1}, {{700, 360}, 0}, {{0, 0}, 0}};
+    for (const Case& c : cases) {
+        clicks = 0;
+        EXPECT_EQ(Play("tap " + std::to_string(c.at.x) + " " + std::to_string(c.at.y) + "\n"), 0);
+        EXPECT_EQ(clicks, c.clicks) << c.at.x << ", " << c.at.y;
+    }
+    Cover("Card", {640, 380}, {200, 60});
+    clicks = 0;
+    EXPECT_EQ(Play("tap 640 380\ntap 640 320\n"), 0);
+    EXPECT_EQ(clicks, 1);  // the card takes the lower touch; the upper one reaches the button
+}
+
+TEST_F(ScriptTapTest, PressTapsTheCentreOfAControlAFingerCanReach) {
+    EXPECT_EQ(Play("press Play\npress Play\n"), 0);
+    EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(ScriptTapTest, PressFailsNamingWhatStopsTheFinger) {
+    Cover("Card", {640, 360}, {20, 20});
+    EXPECT_NE(Failing("wait 0\npress Play\n").find("s.txt:2: cannot press \"Play\": its centre (640, 360) is covered by \"Card\""),
+              std::string::npos);
+    canvas->transform()->Find("Card")->gameObject()->SetActive(false);
+    Place(*play->gameObject(), {1400, 360}, {100, 100});
+    EXPECT_NE(Failing("press Play\n").find("its centre (1400, 360) is off the screen"), std::string::npos);
+    Place(*play->gameObject(), {640, 360}, {100, 100});
+    play->SetInteractable(false);
+    EXPECT_NE(Failing("press Play\n").find("\"Play\" is not interactable"), std::string::npos);
+    EXPECT_NE(Failing("press Nobody\n").find("no active control named \"Nobody\""), std::string::npos);
+    EXPECT_EQ(clicks, 0);
 }

@@ -118,11 +118,6 @@ Ref<Selectable> HandlerFor(const Graphic& hit) {
     return {};
 }
 
-Ref<Selectable> SelectableAt(Vector2 p) {
-    Ref<Graphic> hit = UI::Raycast(p.x, p.y);
-    return hit ? HandlerFor(*hit) : Ref<Selectable>();
-}
-
 void SetHovered(PointerRecord& record, const Ref<Selectable>& over) {
     if (over == record.hovered) return;
     if (record.hovered) PointerAccess::Hover(*record.hovered, record.id, false);
@@ -188,9 +183,19 @@ Ref<Graphic> UI::Raycast(float x, float y) {
     return {};
 }
 
+Ref<Selectable> UI::SelectableAt(float x, float y) {
+    Ref<Graphic> hit = Raycast(x, y);
+    return hit ? HandlerFor(*hit) : Ref<Selectable>();
+}
+
+void UI::Tap(float x, float y, int pointerId) {
+    PointerDown(x, y, pointerId);
+    PointerUp(x, y, pointerId);
+}
+
 void UI::PointerDown(float x, float y, int pointerId) {
     const Vector2 p{x, y};
-    Ref<Selectable> target = SelectableAt(p);
+    Ref<Selectable> target = UI::SelectableAt(p.x, p.y);
     if (!RefCast<InputField>(target)) SetFocus(nullptr, true);
     PointerRecord& record = Pointer(pointerId);
     if (Ref<Selectable> previous = record.pressed) PointerAccess::Release(*previous, pointerId);
@@ -203,7 +208,7 @@ void UI::PointerDown(float x, float y, int pointerId) {
 
 void UI::PointerMove(float x, float y, int pointerId) {
     const Vector2 p{x, y};
-    SetHovered(Pointer(pointerId), SelectableAt(p));
+    SetHovered(Pointer(pointerId), UI::SelectableAt(p.x, p.y));
     // The record is looked up again: hover hooks never add pointers, but stay safe if one did.
     Ref<Selectable> pressed = Pointer(pointerId).pressed;
     if (pressed && PointerAccess::Holds(*pressed, pointerId)) PointerAccess::Drag(*pressed, pointerId, p);
@@ -218,7 +223,7 @@ void UI::PointerUp(float x, float y, int pointerId) {
     std::erase_if(State().pointers, [pointerId](const PointerRecord& r) { return r.id == pointerId; });
     if (!pressed) return;
     const bool held = PointerAccess::Release(*pressed, pointerId);
-    PointerAccess::Up(*pressed, pointerId, p, SelectableAt(p) == pressed, held);
+    PointerAccess::Up(*pressed, pointerId, p, UI::SelectableAt(p.x, p.y) == pressed, held);
 }
 
 void UI::TypeText(std::string_view text) {
@@ -262,6 +267,21 @@ Ref<Button> UI::FindButton(std::string_view name) {
 bool UI::ClickButton(std::string_view name) {
     Ref<Button> button = FindButton(name);
     return button && button->Click();
+}
+
+Ref<Selectable> UI::FindControl(std::string_view name) {
+    Ref<Selectable> found;
+    WalkCanvases([&](GameObject& object, int) {
+        if (found || object.name() != name) return;
+        for (Component* c : object.components()) {
+            auto* s = dynamic_cast<Selectable*>(c);
+            if (s && s->isActiveAndEnabled()) {
+                found = Ref<Selectable>(s);
+                return;
+            }
+        }
+    });
+    return found;
 }
 
 Ref<Text> UI::FindText(std::string_view name) {

@@ -47,6 +47,10 @@ public:
     static void PointerUp(float x, float y, int pointerId = 0);
     // The topmost raycast-target graphic at the point, or none.
     static Ref<Graphic> Raycast(float x, float y);
+    // The widget a pointer down at the point goes to (interactable or not), or none.
+    static Ref<Selectable> SelectableAt(float x, float y);
+    // A finger's tap: a down and an up at the same point.
+    static void Tap(float x, float y, int pointerId = 0);
 
     // Keyboard input for the focused input field (ignored without one).
     static void TypeText(std::string_view text);
@@ -62,6 +66,9 @@ public:
     static Ref<Button> FindButton(std::string_view name);
     // Presses that button; false if there is none.
     static bool ClickButton(std::string_view name);
+    // The first active and enabled button, slider or input field on an object of that name, in
+    // the order of Dump(), interactable or not; or none.
+    static Ref<Selectable> FindControl(std::string_view name);
     // The first active and enabled label on an object of that name, in the order of Dump().
     static Ref<Text> FindText(std::string_view name);
     // The active UI, one line per active object: two spaces of indent per level, the object's
