@@ -38,6 +38,9 @@ int RunScreenshot(const Options& options);
 // What every run does first: reads and checks options.scriptFile into `steps` (when given) and
 // opens options.logFile (when given). Returns 0, or the exit status after printing the problem.
 int PrepareRun(const Options& options, std::vector<ScriptStep>& steps);
+// Reads the asset files and registers the game's content, before any store is opened, so that
+// a bad asset leaves the store untouched. Returns 0, or 1 after printing the file and field.
+int LoadContent(const Options& options);
 // Reads and checks a play script; returns 0, or 2 after printing what is wrong (the file cannot
 // be read, or a line names its error).
 int LoadScript(const std::string& path, std::vector<ScriptStep>& steps);

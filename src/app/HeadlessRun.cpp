@@ -51,16 +51,26 @@ int PrepareRun(const Options& options, std::vector<ScriptStep>& steps) {
     return 0;
 }
 
+int LoadContent(const Options& options) {
+    try {
+        if (!options.assetsFolder.empty()) SetAssetsFolder(options.assetsFolder);
+        RegisterContent();
+    } catch (const AssetError& error) {
+        std::fprintf(stderr, "taxi: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}
+
 int RunHeadless(const Options& options) {
     std::vector<ScriptStep> steps;
     if (int status = PrepareRun(options, steps)) return status;
+    if (int status = LoadContent(options)) return status;
     std::string path = options.prefsPath.empty() ? engine::DefaultPrefsPath() : options.prefsPath;
     std::unique_ptr<engine::PrefsStore> store = engine::PrefsStore::Open(path);
     engine::PlayerPrefs::Use(store.get());
     int status = 1;
     try {
-        if (!options.assetsFolder.empty()) SetAssetsFolder(options.assetsFolder);
-        RegisterContent();
         status = RunGame(options, steps);
     } catch (const AssetError& error) {
         std::fprintf(stderr, "taxi: %s\n", error.what());

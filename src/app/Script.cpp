@@ -22,6 +22,9 @@ void SplitStep(const std::string& line, std::string& word, std::string& rest) {
     rest = blank == std::string::npos ? "" : Trim(line.substr(blank));
 }
 
+// A longer wait is surely a mistake; unbounded, `wait 1e30` would never end.
+constexpr float kMaxWaitSeconds = 600;
+
 bool ParseSeconds(const std::string& text, float& seconds) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, seconds);
@@ -35,6 +38,15 @@ bool ParsePoint(const std::string& text, ScriptStep& step) {
     return ParseSeconds(x, step.x) && ParseSeconds(y, step.y);
 }
 
+// No widget name or typed text holds a control character (a tab only separates words).
+bool HasControlCharacter(const std::string& line) {
+    for (char c : line) {
+        const auto u = static_cast<unsigned char>(c);
+        if ((u < 0x20 && c != '\t') || u == 0x7f) return true;
+    }
+    return false;
+}
+
 // Fills `step` from one line; returns what is wrong with it, or empty.
 std::string ParseStep(const std::string& word, const std::string& rest, ScriptStep& step) {
     using Kind = ScriptStep::Kind;
@@ -46,6 +58,9 @@ std::string ParseStep(const std::string& word, const std::string& rest, ScriptSt
         step.kind = Kind::Wait;
         if (!ParseSeconds(rest, step.seconds))
             return "wait needs a number of seconds, not \"" + rest + "\"";
+        if (step.seconds > kMaxWaitSeconds)
+            return "wait takes at most " + std::to_string(static_cast<int>(kMaxWaitSeconds)) +
+                   " seconds, not " + rest;
         return "";
     }
     if (word == "dump" || word == "quit") {
@@ -79,7 +94,8 @@ ParsedScript ParseScript(const std::string& text, const std::string& file) {
         step.line = number;
         std::string word, rest;
         SplitStep(line, word, rest);
-        std::string error = ParseStep(word, rest, step);
+        std::string error = HasControlCharacter(line) ? "the line holds a control character"
+                                                      : ParseStep(word, rest, step);
         if (!error.empty()) {
             script.error = file + ":" + std::to_string(number) + ": " + error;
             script.steps.clear();

@@ -2,6 +2,7 @@
 // clicks through the game as a player would. Parsing checks the whole file before anything runs.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,9 @@ struct ScriptStep {
     int line = 0;        // 1-based line in the file, for messages
 };
 
+// The largest script file that is read; a bigger one is refused before it is read whole.
+inline constexpr std::size_t kMaxScriptBytes = 1 << 20;
+
 struct ParsedScript {
     std::vector<ScriptStep> steps;
     // Empty when every line is good; else "FILE:LINE: what is wrong".
@@ -28,7 +32,8 @@ struct ParsedScript {
 // `type NAME TEXT` replaces the text of the input field on the object NAME with TEXT, as typed
 // keys would, and submits it.
 // Parses `text`, the content of the file `file` (named in messages). `#` starts a comment; blank
-// lines are skipped. Unknown steps, missing names and bad or negative numbers are errors.
+// lines are skipped. Unknown steps, missing names, bad or negative numbers, waits over 600 s and
+// control characters are errors.
 ParsedScript ParseScript(const std::string& text, const std::string& file);
 
 }  // namespace app

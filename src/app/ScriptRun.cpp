@@ -2,7 +2,6 @@
 // Waits count frames of the fixed delta (unscaled time), so a paused game cannot hang a script.
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 
 #include "app/App.h"
 #include "app/Script.h"
@@ -160,12 +159,13 @@ private:
     std::string file;
 };
 
-bool ReadWhole(const std::string& path, std::string& text) {
+// Reads up to one byte more than `limit`, so that the caller can tell a file that is too big.
+bool ReadWhole(const std::string& path, std::string& text, std::size_t limit) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
-    std::ostringstream content;
-    content << in.rdbuf();
-    text = content.str();
+    text.assign(limit + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
     return !in.bad();
 }
 
@@ -173,8 +173,12 @@ bool ReadWhole(const std::string& path, std::string& text) {
 
 int LoadScript(const std::string& path, std::vector<ScriptStep>& steps) {
     std::string text;
-    if (!ReadWhole(path, text)) {
+    if (!ReadWhole(path, text, kMaxScriptBytes)) {
         std::fprintf(stderr, "taxi: cannot read the script %s\n", path.c_str());
+        return 2;
+    }
+    if (text.size() > kMaxScriptBytes) {
+        std::fprintf(stderr, "taxi: %s: a script may hold at most %zu bytes\n", path.c_str(), kMaxScriptBytes);
         return 2;
     }
     ParsedScript script = ParseScript(text, path);

@@ -33,14 +33,12 @@ namespace {
 // Frames (eight minutes of play) after which an awaited object counts as never coming.
 constexpr int kWhenLimit = 60 * 60 * 8;
 
-// Runs `play` with `store` in use and the content registered; asset errors end it
+// Runs `play` with `store` in use (the content is registered already); asset errors end it
 // with the file and field named.
-int WithGame(std::unique_ptr<engine::PrefsStore> store, const Options& options, const std::function<int()>& play) {
+int WithGame(std::unique_ptr<engine::PrefsStore> store, const std::function<int()>& play) {
     engine::PlayerPrefs::Use(store.get());
     int status = 1;
     try {
-        if (!options.assetsFolder.empty()) SetAssetsFolder(options.assetsFolder);
-        RegisterContent();
         status = play();
     } catch (const AssetError& error) {
         std::fprintf(stderr, "taxi: %s\n", error.what());
@@ -211,6 +209,7 @@ int Shoot(Display& display, const Options& options, const std::vector<ScriptStep
 }  // namespace
 
 int RunWindow(const Options& options) {
+    if (int status = LoadContent(options)) return status;
     Display display;
     if (!OpenDisplay(false, display)) return 1;
     std::error_code ignored;
@@ -219,18 +218,19 @@ int RunWindow(const Options& options) {
         std::fprintf(stderr, "taxi: cannot open the log file in %s; the log goes to standard error\n",
                      engine::UserDataFolder().c_str());
     std::string path = options.prefsPath.empty() ? engine::DefaultPrefsPath() : options.prefsPath;
-    return WithGame(engine::PrefsStore::Open(path), options, [&] { return PlayInWindow(display, options); });
+    return WithGame(engine::PrefsStore::Open(path), [&] { return PlayInWindow(display, options); });
 }
 
 int RunScreenshot(const Options& options) {
     std::vector<ScriptStep> steps;
     if (int status = PrepareRun(options, steps)) return status;
+    if (int status = LoadContent(options)) return status;
     Display display;
     if (!OpenDisplay(true, display)) return 1;
     // Without --prefs the run has a store of its own, so a screenshot neither reads nor changes
     // the player's progress.
     auto store = options.prefsPath.empty() ? engine::PrefsStore::InMemory() : engine::PrefsStore::Open(options.prefsPath);
-    return WithGame(std::move(store), options, [&] { return Shoot(display, options, steps); });
+    return WithGame(std::move(store), [&] { return Shoot(display, options, steps); });
 }
 
 }  // namespace app

@@ -1,9 +1,10 @@
 // The asset reader on nlohmann-json: every lookup carries its path so that a bad field is named.
 #include "content/AssetFile.h"
 
+#include <cmath>
 #include <cstdint>
 #include <fstream>
-#include <sstream>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
@@ -61,7 +62,10 @@ template <>
 int Convert<int>(const AssetNode& node, const std::string& key, const json& v) {
     if (!v.is_number_integer() && !v.is_number_unsigned())
         node.Fail(key, "expected an integer, found " + KindOf(v));
-    auto n = v.get<long long>();
+    // Unsigned first: a value above the signed 64-bit range must not wrap into the int range.
+    if (v.is_number_unsigned() && v.get<std::uint64_t>() > INT32_MAX)
+        node.Fail(key, "out of range");
+    auto n = v.get<std::int64_t>();
     if (n < INT32_MIN || n > INT32_MAX) node.Fail(key, "out of range");
     return static_cast<int>(n);
 }
@@ -69,7 +73,10 @@ int Convert<int>(const AssetNode& node, const std::string& key, const json& v) {
 template <>
 float Convert<float>(const AssetNode& node, const std::string& key, const json& v) {
     if (!v.is_number()) node.Fail(key, "expected a number, found " + KindOf(v));
-    return v.get<float>();
+    auto n = v.get<double>();
+    if (!std::isfinite(n) || std::fabs(n) > std::numeric_limits<float>::max())
+        node.Fail(key, "out of range");
+    return static_cast<float>(n);
 }
 
 template <>
@@ -119,9 +126,9 @@ engine::Vector3 AssetNode::Vec3(const std::string& key) const {
     if (!v.is_array() || v.size() != 3)
         Fail(key, "expected [x, y, z], found " + KindOf(v));
     float xyz[3];
-    for (int i = 0; i < 3; ++i) {
+    for (size_t i = 0; i < 3; ++i) {
         if (!v[i].is_number()) Fail(key + "[" + std::to_string(i) + "]", "expected a number");
-        xyz[i] = v[i].get<float>();
+        xyz[i] = Convert<float>(*this, key + "[" + std::to_string(i) + "]", v[i]);
     }
     return {xyz[0], xyz[1], xyz[2]};
 }
@@ -132,9 +139,17 @@ AssetNode AssetNode::Object(const std::string& key) const {
     return AssetNode(document, &v, FieldPath(key));
 }
 
-std::vector<AssetNode> AssetNode::Array(const std::string& key) const {
+const void* AssetNode::List(const std::string& key, const std::string& what) const {
     const json& v = Value(Field(key, true));
-    if (!v.is_array()) Fail(key, "expected an array, found " + KindOf(v));
+    if (!v.is_array()) Fail(key, "expected " + what + ", found " + KindOf(v));
+    if (v.size() > kMaxListLength)
+        Fail(key, "holds " + std::to_string(v.size()) + " items; at most " +
+                      std::to_string(kMaxListLength) + " are allowed");
+    return &v;
+}
+
+std::vector<AssetNode> AssetNode::Array(const std::string& key) const {
+    const json& v = Value(List(key, "an array"));
     std::vector<AssetNode> items;
     for (size_t i = 0; i < v.size(); ++i) {
         AssetNode item(document, &v[i], FieldPath(key) + "[" + std::to_string(i) + "]");
@@ -145,8 +160,7 @@ std::vector<AssetNode> AssetNode::Array(const std::string& key) const {
 }
 
 std::vector<std::string> AssetNode::Strings(const std::string& key) const {
-    const json& v = Value(Field(key, true));
-    if (!v.is_array()) Fail(key, "expected an array of strings, found " + KindOf(v));
+    const json& v = Value(List(key, "an array of strings"));
     std::vector<std::string> items;
     for (size_t i = 0; i < v.size(); ++i) {
         if (!v[i].is_string()) Fail(key + "[" + std::to_string(i) + "]", "expected a string");
@@ -156,8 +170,7 @@ std::vector<std::string> AssetNode::Strings(const std::string& key) const {
 }
 
 std::vector<int> AssetNode::Ints(const std::string& key) const {
-    const json& v = Value(Field(key, true));
-    if (!v.is_array()) Fail(key, "expected an array of integers, found " + KindOf(v));
+    const json& v = Value(List(key, "an array of integers"));
     std::vector<int> items;
     for (size_t i = 0; i < v.size(); ++i)
         items.push_back(Convert<int>(*this, key + "[" + std::to_string(i) + "]", v[i]));
@@ -170,14 +183,82 @@ AssetDocument::~AssetDocument() = default;
 
 AssetNode AssetDocument::root() const { return AssetNode(this, &data->value, ""); }
 
-std::unique_ptr<AssetDocument> AssetDocument::Parse(const std::string& text,
-                                                    const std::string& path) {
-    auto parsed = std::make_unique<Json>();
+namespace {
+
+// Where the parser is, kept from its events so that an error inside a value (a number too large
+// for any type, nesting too deep) can name the field: "levels[2].fare".
+class ParsePlace {
+public:
+    // Follows one parser event; throws AssetError when the nesting grows too deep.
+    void Follow(json::parse_event_t event, const json& parsed, const std::string& path) {
+        using Event = json::parse_event_t;
+        if (event == Event::key) {
+            frames.back().key = parsed.get<std::string>();
+        } else if (event == Event::object_start || event == Event::array_start) {
+            if (frames.size() >= kMaxAssetDepth)
+                throw AssetError(path + ": " + Path() + ": nested more than " +
+                                 std::to_string(kMaxAssetDepth) + " levels deep");
+            frames.push_back({event == Event::array_start, 0, ""});
+        } else if (event == Event::object_end || event == Event::array_end) {
+            frames.pop_back();
+            Done();
+        } else {
+            Done();
+        }
+    }
+    // The field being read, or "" at the top.
+    std::string Path() const {
+        std::string out;
+        for (const Frame& f : frames) {
+            if (f.array) out += "[" + std::to_string(f.done) + "]";
+            else if (!f.key.empty()) out += (out.empty() ? "" : ".") + f.key;
+        }
+        return out;
+    }
+
+private:
+    struct Frame {
+        bool array;
+        size_t done;  // items of an array already read
+        std::string key;  // the last key of an object
+    };
+    void Done() {
+        if (!frames.empty() && frames.back().array) ++frames.back().done;
+    }
+    std::vector<Frame> frames;
+};
+
+// "[json.exception.out_of_range.406] number overflow parsing '1e999'" without the bracket.
+std::string Problem(const json::exception& e) {
+    std::string text = e.what();
+    size_t end = text.find("] ");
+    return end == std::string::npos ? text : text.substr(end + 2);
+}
+
+json ParseJson(const std::string& text, const std::string& path) {
+    ParsePlace place;
     try {
-        parsed->value = json::parse(text);
+        return json::parse(text, [&](int, json::parse_event_t event, json& parsed) {
+            place.Follow(event, parsed, path);
+            return true;
+        });
     } catch (const json::parse_error& e) {
         throw AssetError(path + ": not valid JSON (byte " + std::to_string(e.byte) + ")");
+    } catch (const json::exception& e) {
+        std::string field = place.Path();
+        throw AssetError(path + ": " + (field.empty() ? "" : field + ": ") + Problem(e));
     }
+}
+
+}  // namespace
+
+std::unique_ptr<AssetDocument> AssetDocument::Parse(const std::string& text,
+                                                    const std::string& path) {
+    if (text.size() > kMaxAssetBytes)
+        throw AssetError(path + ": " + std::to_string(text.size()) + " bytes; an asset file " +
+                         "may hold at most " + std::to_string(kMaxAssetBytes));
+    auto parsed = std::make_unique<Json>();
+    parsed->value = ParseJson(text, path);
     if (!parsed->value.is_object()) throw AssetError(path + ": expected an object at the top");
     return std::unique_ptr<AssetDocument>(new AssetDocument(path, std::move(parsed)));
 }
@@ -185,10 +266,12 @@ std::unique_ptr<AssetDocument> AssetDocument::Parse(const std::string& text,
 std::unique_ptr<AssetDocument> AssetDocument::Load(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw AssetError(path + ": cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
+    // Read at most one byte past the limit, so that a huge file is refused without being read.
+    std::string text(kMaxAssetBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
     if (in.bad()) throw AssetError(path + ": cannot be read");
-    return Parse(text.str(), path);
+    text.resize(static_cast<size_t>(in.gcount()));
+    return Parse(text, path);
 }
 
 namespace {

@@ -3,12 +3,19 @@
 // inside AssetFile.cpp.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/core/Vector.h"
+
+// Bounds that keep a bad file from exhausting memory: the size of a file, the length of a list
+// and the depth of nesting.
+inline constexpr size_t kMaxAssetBytes = 1 << 20;
+inline constexpr size_t kMaxListLength = 1000;
+inline constexpr size_t kMaxAssetDepth = 32;
 
 // A bad asset file. what() is the whole message, ready for the player's log or the terminal.
 class AssetError : public std::runtime_error {
@@ -22,7 +29,8 @@ class AssetDocument;
 // document lives.
 class AssetNode {
 public:
-    // Required fields: throw AssetError when missing or of the wrong kind.
+    // Required fields: throw AssetError when missing or of the wrong kind. Numbers must be
+    // finite and fit their type.
     int Int(const std::string& key) const;
     float Float(const std::string& key) const;  // integers are accepted too
     bool Bool(const std::string& key) const;
@@ -50,6 +58,8 @@ private:
     AssetNode(const AssetDocument* document, const void* value, std::string where)
         : document(document), value(value), where(std::move(where)) {}
     const void* Field(const std::string& key, bool required) const;
+    // The array under `key` (`what` names the expected kind), within kMaxListLength.
+    const void* List(const std::string& key, const std::string& what) const;
     std::string FieldPath(const std::string& key) const;
 
     const AssetDocument* document;

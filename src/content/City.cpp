@@ -1,6 +1,7 @@
 // Reading assets/city.json and the grid's geometry.
 #include "content/City.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "content/AssetFile.h"
@@ -44,11 +45,17 @@ int Count(const AssetNode& root, const std::string& key) {
     return count;
 }
 
-float Positive(const AssetNode& node, const std::string& key) {
+// A length in metres, above 0 and at most `most`.
+float Length(const AssetNode& node, const std::string& key, float most) {
     float value = node.Float(key);
-    if (!(value > 0)) node.Fail(key, "must be above 0");
+    if (!(value > 0) || value > most)
+        node.Fail(key, "must be above 0 and at most " + std::to_string(static_cast<int>(most)));
     return value;
 }
+
+// Sizes beyond these would build a city of millions of objects.
+constexpr float kMaxBlockSize = 200, kMaxRoadWidth = 40, kMaxBuildingHeight = 300;
+constexpr float kMaxExtent = 4000;  // metres from one edge of the road grid to the other
 
 }  // namespace
 
@@ -58,11 +65,14 @@ CityLayout LoadCity(const std::string& path) {
     CityLayout city;
     city.columns = Count(root, "columns");
     city.rows = Count(root, "rows");
-    city.blockSize = Positive(root, "blockSize");
-    city.roadWidth = Positive(root, "roadWidth");
+    city.blockSize = Length(root, "blockSize", kMaxBlockSize);
+    city.roadWidth = Length(root, "roadWidth", kMaxRoadWidth);
+    if (static_cast<float>(std::max(city.columns, city.rows)) * city.pitch() > kMaxExtent)
+        root.Fail("blockSize", "the grid would be wider than " +
+                                   std::to_string(static_cast<int>(kMaxExtent)) + " m");
     AssetNode heights = root.Object("buildingHeight");
-    city.minBuildingHeight = Positive(heights, "min");
-    city.maxBuildingHeight = Positive(heights, "max");
+    city.minBuildingHeight = Length(heights, "min", kMaxBuildingHeight);
+    city.maxBuildingHeight = Length(heights, "max", kMaxBuildingHeight);
     if (city.maxBuildingHeight < city.minBuildingHeight) heights.Fail("max", "below min");
     city.seed = static_cast<unsigned>(root.Int("seed", 0));
     city.blocks.assign(static_cast<size_t>(city.columns * city.rows), BlockKind::Buildings);

@@ -35,7 +35,7 @@ TEST(ScriptParseTest, ReadsEveryStepAndSkipsCommentsAndBlankLines) {
 
 TEST(ScriptParseTest, ABadLineIsNamedAndNothingIsKept) {
     struct Case {
-        const char* text;
+        std::string text;
         const char* error;
     };
     const Case cases[] = {
@@ -47,12 +47,19 @@ TEST(ScriptParseTest, ABadLineIsNamedAndNothingIsKept) {
         {"click\n", "s.txt:1: click needs a name"},
         {"\n\nquit now\n", "s.txt:3: quit takes nothing after it"},
         {"type Name\n", "s.txt:1: type needs an object name and a text"},
+        {"wait 1e30\n", "s.txt:1: wait takes at most 600 seconds, not 1e30"},
+        {"dump\nwait 600.5\n", "s.txt:2: wait takes at most 600 seconds"},
+        {"wait inf\n", "s.txt:1: wait needs a number of seconds"},
+        {"wait nan\n", "s.txt:1: wait needs a number of seconds"},
+        {std::string("click Pl\0ay\n", 12), "s.txt:1: the line holds a control character"},
+        {"print Coins\x1b[2J\n", "s.txt:1: the line holds a control character"},
     };
     for (const Case& c : cases) {
         app::ParsedScript script = ParseScript(c.text, "s.txt");
         EXPECT_EQ(script.error.rfind(c.error, 0), 0u) << c.text << " gave " << script.error;
         EXPECT_TRUE(script.steps.empty()) << c.text;
     }
+    EXPECT_EQ(ParseScript("wait 600\n", "s.txt").error, "") << "the longest wait is allowed";
 }
 
 class ScriptPlayTest : public SceneFixture {

@@ -41,7 +41,8 @@ TEST(AssetFileTest, ReadsFieldsWithFallbacksForOptionalOnes) {
 
 TEST(AssetFileTest, BadFieldsAreNamedWithTheirPath) {
     auto doc = AssetDocument::Parse(
-        R"({"a": "3", "items": [{"n": 1}, {"n": 2.5}], "list": [{"n": 1}, 4], "p": [1, "y", 3], "big": 3000000000})",
+        R"({"a": "3", "items": [{"n": 1}, {"n": 2.5}], "list": [{"n": 1}, 4], "p": [1, "y", 3], "big": 3000000000,
+            "huge": 18446744073709551615, "low": -2147483649, "wide": 1e39, "q": [0, 0, -1e300]})",
         "t.json");
     AssetNode root = doc->root();
     const std::pair<std::function<void()>, std::string> cases[] = {
@@ -52,6 +53,11 @@ TEST(AssetFileTest, BadFieldsAreNamedWithTheirPath) {
         {[&] { root.Array("list"); }, "t.json: list[1]: expected an object"},
         {[&] { root.Vec3("p"); }, "t.json: p[1]: expected a number"},
         {[&] { root.Int("big"); }, "t.json: big: out of range"},
+        {[&] { root.Int("huge"); }, "t.json: huge: out of range"},
+        {[&] { root.Int("low"); }, "t.json: low: out of range"},
+        {[&] { root.Float("wide"); }, "t.json: wide: out of range"},
+        {[&] { root.Float("wide", 1); }, "t.json: wide: out of range"},
+        {[&] { root.Vec3("q"); }, "t.json: q[2]: out of range"},
         {[&] { root.Object("a"); }, "t.json: a: expected an object"},
     };
     for (const auto& [read, message] : cases) {
@@ -66,6 +72,27 @@ TEST(AssetFileTest, UnreadableAndMalformedFilesAreNamed) {
     EXPECT_EQ(ErrorOf([] { AssetDocument::Parse("{\"a\": ", "t.json"); }).rfind("t.json: not valid JSON", 0), 0u);
     EXPECT_EQ(ErrorOf([] { AssetDocument::Parse("[1]", "t.json"); }),
               "t.json: expected an object at the top");
+}
+
+// Numbers beyond any type, nesting and sizes beyond the bounds: each a named error, never an
+// abort or an exhausted memory.
+TEST(AssetFileTest, FilesBeyondTheBoundsAreNamedNotFatal) {
+    const std::string deep = std::string(40, '[') + std::string(40, ']');
+    std::string longList = "{\"l\": [1";  // one item more than allowed
+    for (size_t i = 0; i < kMaxListLength; ++i) longList += ",1";
+    longList += "]}";
+    const std::pair<std::string, std::string> cases[] = {
+        {R"({"a": 1e999})", "t.json: a: number overflow parsing '1e999'"},
+        {R"({"list": [{"n": 1}, {"n": -1e999}]})", "t.json: list[1].n: number overflow parsing '-1e999'"},
+        {R"({"x": )" + deep + "}", "t.json: x[0][0]"},
+        {std::string(kMaxAssetBytes + 1, ' '), "t.json: 1048577 bytes; an asset file may hold at most"},
+    };
+    for (const auto& [text, message] : cases) {
+        std::string error = ErrorOf([&] { AssetDocument::Parse(text, "t.json"); });
+        EXPECT_EQ(error.rfind(message, 0), 0u) << "got: " << error << "\nwanted: " << message;
+    }
+    auto doc = AssetDocument::Parse(longList, "t.json");
+    EXPECT_EQ(ErrorOf([&] { doc->root().Ints("l"); }), "t.json: l: holds 1001 items; at most 1000 are allowed");
 }
 
 TEST(CarCatalogTest, TheGameCarsLoadWithAFreeFirstCarAndFiveInAll) {

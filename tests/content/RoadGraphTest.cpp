@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/TempFolder.h"
+
 #include "content/AssetFile.h"
 
 using engine::Vector3;
@@ -115,5 +117,37 @@ TEST(CityTest, ABadCityFileNamesTheField) {
         FAIL() << "a park outside the grid was accepted";
     } catch (const AssetError& e) {
         EXPECT_EQ(std::string(e.what()), file + ": parks[1].column: outside the grid");
+    }
+}
+
+// Sizes that would build millions of objects (or never finish laying the road markings) are
+// refused with the field named.
+TEST(CityTest, SizesBeyondTheBoundsAreRefused) {
+    const std::string good = testsupport::ReadFile(CityFile());
+    const std::pair<std::string, std::string> cases[] = {
+        {"\"roadWidth\": 2147483648", "roadWidth: must be above 0 and at most 40"},
+        {"\"roadWidth\": 1e999", "roadWidth: number overflow"},
+        {"\"roadWidth\": 0", "roadWidth: must be above 0"},
+        {"\"blockSize\": 1e30", "blockSize: must be above 0 and at most 200"},
+        {"\"columns\": 64, \"blockSize\": 190", "blockSize: the grid would be wider than 4000 m"},
+        {"\"max\": 1e6", "buildingHeight.max: must be above 0 and at most 300"},
+    };
+    testsupport::TempFolder folder;
+    for (const auto& [change, message] : cases) {
+        // The changed field goes first in its object; JSON keeps the last of duplicate keys, so
+        // the change is appended instead.
+        std::string text = good;
+        std::string key = change.substr(0, change.find(':'));
+        size_t at = key == "\"max\"" ? text.find("\"max\"") : text.rfind('}');
+        if (key == "\"max\"") text.replace(at, text.find('\n', at) - at, change);
+        else text.insert(at, ", " + change);
+        ASSERT_TRUE(testsupport::WriteFile(folder.File("city.json"), text));
+        try {
+            LoadCity(folder.File("city.json"));
+            ADD_FAILURE() << change << " was accepted";
+        } catch (const AssetError& e) {
+            EXPECT_NE(std::string(e.what()).find(folder.File("city.json") + ": " + message), std::string::npos)
+                << change << " gave " << e.what();
+        }
     }
 }

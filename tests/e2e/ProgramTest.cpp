@@ -2,6 +2,7 @@
 // headless runs and scripts, the autopilot through every level, and broken asset files.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,7 @@ TEST_F(ProgramTest, ABadScriptIsRefusedBeforeAnythingRuns) {
     Outcome missing = Taxi({"--headless", "--script", folder.File("none.txt"), "--prefs", prefs});
     EXPECT_EQ(missing.status, 2);
     EXPECT_NE(missing.err.find("none.txt"), std::string::npos) << missing.err;
+    EXPECT_FALSE(std::filesystem::exists(folder.File("data"))) << "a bad script created a store";
 }
 
 namespace {
@@ -143,6 +145,7 @@ TEST_F(ProgramTest, ABrokenAssetFileStopsTheProgramWithItsNameAndField) {
         {"levels/Level2.json", "level_syntax.json", "Level2.json: not valid JSON"},
         {"cars.json", "cars_missing_tuning.json", "cars.json: cars[0].tuning: missing"},
         {"levels/Level17.json", nullptr, "Level17.json: cannot be read"},
+        {"city.json", "city_road_overflow.json", "city.json: roadWidth: number overflow parsing '1e999'"},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -154,5 +157,6 @@ TEST_F(ProgramTest, ABrokenAssetFileStopsTheProgramWithItsNameAndField) {
         Outcome run = Taxi({"--headless", "--autoplay", "--assets", copy, "--prefs", prefs});
         EXPECT_EQ(run.status, 1) << c.file;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_FALSE(std::filesystem::exists(folder.File("data"))) << "a bad asset created a store";
     }
 }
