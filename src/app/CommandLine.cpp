@@ -2,7 +2,10 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
+
+#include "data/StoredKind.h"
 
 namespace app {
 namespace {
@@ -113,6 +116,15 @@ ParseResult ParseRun(const std::vector<std::string>& args) {
     return result;
 }
 
+// What is wrong with storing `value` under `key`: empty, or the kind the game keeps there when
+// `value` is of another, which the game would read as absent.
+std::string KindClash(const std::string& key, const PrefsStore::Value& value) {
+    std::optional<PrefsStore::Kind> stored = StoredKind(key);
+    const auto given = static_cast<PrefsStore::Kind>(value.index());
+    if (!stored || *stored == given) return "";
+    return "the game keeps " + key + " as " + KindName(*stored) + ", not " + KindName(given);
+}
+
 // Reads the action of `prefs` and its operands from `reader`.
 ParseResult ParsePrefsAction(ArgReader& reader, ParseResult result) {
     Options& o = result.options;
@@ -134,6 +146,10 @@ ParseResult ParsePrefsAction(ArgReader& reader, ParseResult result) {
             return result;
         }
         o.value = *value;
+        if (std::string clash = KindClash(o.key, *value); !clash.empty()) {
+            result.error = clash;
+            return result;
+        }
     } else {
         return BadArguments("prefs needs list, get KEY or set KEY KIND VALUE");
     }
@@ -192,7 +208,7 @@ std::optional<PrefsStore::Value> ParseValue(const std::string& kind, const std::
         if (ParseNumber(text, v)) return PrefsStore::Value(v);
     } else if (kind == "float") {
         float v = 0;
-        if (ParseNumber(text, v)) return PrefsStore::Value(v);
+        if (ParseNumber(text, v) && std::isfinite(v)) return PrefsStore::Value(v);
     }
     return std::nullopt;
 }

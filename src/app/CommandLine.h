@@ -60,8 +60,8 @@ ParseResult ParseArgs(const std::vector<std::string>& args);
 std::string Usage();
 
 // Converts the text of a `prefs set` value to `kind` ("int", "float" or "string"); returns
-// nothing when the text is not a whole value of that kind (ints are 32-bit, floats finite or
-// inf/nan and within float range).
+// nothing when the text is not a whole value of that kind (ints are 32-bit, floats finite and
+// within float range).
 std::optional<engine::PrefsStore::Value> ParseValue(const std::string& kind,
                                                     const std::string& text);
 

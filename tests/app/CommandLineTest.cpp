@@ -106,7 +106,8 @@ TEST(CommandLineTest, PrefsSetRefusesValuesThatDoNotFitTheKind) {
     const std::pair<const char*, const char*> bad[] = {
         {"int", "abc"}, {"int", "2147483648"}, {"int", "-2147483649"}, {"int", "1.5"},
         {"int", ""},    {"int", " 1"},         {"int", "+1"},          {"float", "1.5x"},
-        {"float", "1e39"}, {"float", ""},       {"float", "0x10"},
+        {"float", "1e39"}, {"float", ""},       {"float", "0x10"},         {"float", "nan"},
+        {"float", "inf"},  {"float", "-inf"},   {"float", "-NaN"},         {"float", "infinity"},
     };
     for (const auto& [kind, text] : bad) {
         app::ParseResult r = ParseArgs({"prefs", "set", "k", kind, text});
@@ -116,12 +117,40 @@ TEST(CommandLineTest, PrefsSetRefusesValuesThatDoNotFitTheKind) {
     }
 }
 
+// A value of another kind than the game keeps under a known key would read as absent (the
+// coins as 0); other keys take any kind.
+TEST(CommandLineTest, PrefsSetRefusesAKindTheGameDoesNotKeepUnderTheKey) {
+    struct Case {
+        const char* key;
+        const char* kind;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"GameCoins", "string", true},  {"GameCoins", "float", true},  {"GameCoins", "int", false},
+        {"sfxVolume", "int", true},     {"sfxVolume", "float", false}, {"ProfileName", "int", true},
+        {"ProfileName", "string", false}, {"Health3", "float", true},  {"health_pref-1", "string", true},
+        {"Car12", "string", true},      {"CarVideos_watched0", "float", true},
+        {"RaptorKilled", "string", true}, {"Killed", "float", true},   {"currentTask", "string", true},
+        {"Health03", "string", false},  {"Car", "string", false},      {"Gamecoins", "string", false},
+        {"MyOwnKey", "float", false},   {"Health3x", "string", false},
+    };
+    for (const Case& c : cases) {
+        const char* text = std::string(c.kind) == "string" ? "abc" : "1";
+        app::ParseResult r = ParseArgs({"prefs", "set", c.key, c.kind, text});
+        EXPECT_EQ(!r.error.empty(), c.refused) << c.key << " " << c.kind << ": " << r.error;
+        EXPECT_FALSE(r.showUsage) << c.key;
+        if (c.refused) {
+            EXPECT_NE(r.error.find(std::string(c.key) + " as "), std::string::npos) << r.error;
+        }
+    }
+}
+
 TEST(CommandLineTest, PrefsValuesConvertAndPrintBackToTheSameValue) {
     EXPECT_EQ(app::ParseValue("int", "-2147483648"), PrefsStore::Value(-2147483647 - 1));
     EXPECT_EQ(app::ParseValue("int", "2147483647"), PrefsStore::Value(2147483647));
     EXPECT_EQ(app::ParseValue("string", "x'); DROP TABLE prefs;--"),
               PrefsStore::Value(std::string("x'); DROP TABLE prefs;--")));
-    for (float f : {0.1f, 1.0f / 3.0f, -0.0f, 3.4028235e38f, 1.4e-45f, 16777217.0f, INFINITY}) {
+    for (float f : {0.1f, 1.0f / 3.0f, -0.0f, 3.4028235e38f, 1.4e-45f, 16777217.0f}) {
         std::string text = app::FormatValue(f);
         std::optional<PrefsStore::Value> back = app::ParseValue("float", text);
         ASSERT_TRUE(back.has_value()) << text;

@@ -1,11 +1,14 @@
 // The menu played headless from scripts that click by name as a player would, each from a fresh
-// store: the first start, buying and driving a car, upgrading to the cap, claiming a task, and
-// profile and settings changes that outlive a restart.
+// store: the first start, buying and driving a car, upgrading to the cap, claiming a task,
+// profile and settings changes that outlive a restart, and the kinds of the keys written.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/CommandLine.h"
+#include "data/StoredKind.h"
 #include "support/Program.h"
 #include "support/TempFolder.h"
 
@@ -141,4 +144,25 @@ TEST_F(MenuFlowTest, TypingIntoAFieldThatIsNotThereStopsTheScriptAtItsLine) {
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("type.txt:2: no active input field named \"NameInput\""), std::string::npos) << run.err;
     EXPECT_EQ(Stored("ProfileName"), "") << "nothing was typed";
+}
+
+// `prefs set` refuses a kind other than the one the game keeps under a key it knows; every key
+// that the menu and a level write must therefore be known with the kind it was written with.
+TEST_F(MenuFlowTest, EveryKeyTheGameWritesIsKnownWithItsKind) {
+    Seed("GameCoins", "3000");
+    Seed("WinStreak_Local", "4");
+    for (const char* script : {"buy_and_play.txt", "upgrade_to_cap.txt", "claim_task.txt",
+                               "change_profile_and_settings.txt"})
+        Script(script);
+    Outcome level = Taxi({"--headless", "--autoplay", "--seed", "1", "--prefs", prefs, "--log", folder.File("log")});
+    EXPECT_EQ(level.status, 0) << level.err;
+    std::vector<std::string> listed = Lines(Taxi({"prefs", "--prefs", prefs, "list"}).out);
+    EXPECT_GT(listed.size(), 20u);
+    for (const std::string& line : listed) {
+        std::string key = line.substr(0, line.find(' '));
+        std::string kind = line.substr(key.size() + 1, line.find(' ', key.size() + 1) - key.size() - 1);
+        std::optional<engine::PrefsStore::Kind> known = StoredKind(key);
+        ASSERT_TRUE(known.has_value()) << key << " is not known";
+        EXPECT_EQ(app::KindName(*known), kind) << key;
+    }
 }

@@ -53,12 +53,20 @@ TEST_F(ProgramTest, PrefsSetGetAndListRoundTrip) {
 TEST_F(ProgramTest, PrefsSetRefusesBadValuesAndWritesNothing) {
     ASSERT_EQ(Prefs({"set", "GameCoins", "int", "5"}).status, 0);
     const std::pair<const char*, const char*> bad[] = {
-        {"int", "abc"}, {"int", "2147483648"}, {"float", "1.5x"}};
+        {"int", "abc"}, {"int", "2147483648"}, {"float", "1.5x"}, {"float", "nan"}, {"float", "inf"}};
     for (const auto& [kind, value] : bad) {
-        Outcome run = Prefs({"set", "GameCoins", kind, value});
+        Outcome run = Prefs({"set", "sfxVolume", kind, value});
         EXPECT_EQ(run.status, 2) << kind << " " << value;
         EXPECT_NE(run.err.find(std::string("\"") + value + "\""), std::string::npos) << run.err;
         EXPECT_NE(run.err.find(kind), std::string::npos) << run.err;
+    }
+    // The kind the game keeps under a key it knows: another would read as absent (0 coins).
+    const std::pair<const char*, const char*> otherKind[] = {
+        {"GameCoins", "string"}, {"GameCoins", "float"}, {"ProfileName", "int"}};
+    for (const auto& [key, kind] : otherKind) {
+        Outcome run = Prefs({"set", key, kind, "1"});
+        EXPECT_EQ(run.status, 2) << key << " " << kind;
+        EXPECT_NE(run.err.find(std::string("the game keeps ") + key), std::string::npos) << run.err;
     }
     EXPECT_EQ(Prefs({"list"}).out, "GameCoins int 5\n");
 }
