@@ -6,6 +6,7 @@
 
 #include "data/StoredKind.h"
 #include "platform/store/PrefsStore.h"
+#include "platform/core/Saturating.h"
 
 using engine::PlayerPrefs;
 
@@ -131,7 +132,7 @@ int GlobalData::GetKillByName(const std::string& enemyName) {
 }
 
 void GlobalData::SetKillByName(const std::string& enemyName, int count) {
-    PlayerPrefs::SetInt(enemyName + "Killed", GetKillByName(enemyName) + count);
+    PlayerPrefs::SetInt(enemyName + "Killed", engine::SaturatingAdd(GetKillByName(enemyName), count));
 }
 
 std::string GlobalData::Key(std::string_view text, int number) {

@@ -13,6 +13,7 @@
 #include "platform/core/Core.h"
 #include "platform/physics/Collider.h"
 #include "platform/store/PrefsStore.h"
+#include "platform/core/Saturating.h"
 
 engine::Ref<GameManager> GameManager::instace;
 
@@ -22,6 +23,17 @@ namespace {
 constexpr int lastLevel = 17;
 constexpr int firstRepeatedLevel = 6;
 constexpr int cutsceneLevel = 4;
+
+// The stored level progress as a level that can be played: a value outside 0..17 (left by an
+// old or edited store) is taken as the nearest level, with a log line when `say` is set. The
+// stored value itself stays until the next completion writes a new one.
+int UsableLevel(int stored, bool say) {
+    const int level = engine::Mathf::Clamp(stored, 0, lastLevel);
+    if (say && level != stored)
+        engine::Log::Write("GameManager: stored level " + std::to_string(stored) + " is outside 0 to " +
+                           std::to_string(lastLevel) + "; level " + std::to_string(level) + " is played");
+    return level;
+}
 
 // The facade when it is live and reports are wanted; otherwise null.
 GA_Analytics* Analytics(bool isTestLevel) {
@@ -74,7 +86,7 @@ void GameManager::Init() {
 }
 
 void GameManager::GetQuestId() {
-    questId = isTestLevel ? testId : GlobalData::UnlockedLevels();
+    questId = isTestLevel ? testId : UsableLevel(GlobalData::UnlockedLevels(), true);
     engine::Log::Write("Level Id: " + std::to_string(questId));
 }
 
@@ -106,7 +118,7 @@ void GameManager::LoadQuest() {
 }
 
 void GameManager::LoadPlayer() {
-    const int index = isTestPlayer ? testPlayer : GlobalData::PlayerID();
+    const int index = isTestPlayer ? testPlayer : UsableCar(GlobalData::PlayerID());
     if (index < 0 || index >= static_cast<int>(players.size())) {
         engine::Log::Write("GameManager: car index " + std::to_string(index) +
                            " is outside players (" + std::to_string(players.size()) +
@@ -123,6 +135,16 @@ void GameManager::LoadPlayer() {
     engine::Ref<engine::GameObject> car = engine::Instantiate(
         players[static_cast<std::size_t>(index)], start.position(), start.rotation());
     if (car) currentPlayer = car->transform();
+}
+
+int GameManager::UsableCar(int stored) const {
+    if (players.empty()) return stored;
+    const int last = static_cast<int>(players.size()) - 1;
+    const int index = engine::Mathf::Clamp(stored, 0, last);
+    if (index != stored)
+        engine::Log::Write("GameManager: stored car " + std::to_string(stored) + " is outside players 0 to " +
+                           std::to_string(last) + "; car " + std::to_string(index) + " is placed");
+    return index;
 }
 
 bool GameManager::ClaimEnd(const char* operation) {
@@ -145,25 +167,26 @@ void GameManager::QuestComplete() {
 }
 
 void GameManager::AdvanceProgress() {
-    const int unlocked = GlobalData::UnlockedLevels();
+    const int unlocked = UsableLevel(GlobalData::UnlockedLevels(), false);
     if (unlocked < lastLevel) {
         GlobalData::UnlockedLevels(unlocked + 1);
         engine::Log::Write("Level Unlocked : " + std::to_string(unlocked + 1));
     } else {
         GlobalData::UnlockedLevels(firstRepeatedLevel);
     }
-    GlobalData::QuestId_Global(GlobalData::QuestId_Global() + 1);
-    GlobalData::WinStreak_Global(GlobalData::WinStreak_Global() + 1);
-    GlobalData::WinStreak_Local(GlobalData::WinStreak_Local() + 1);
+    GlobalData::QuestId_Global(engine::SaturatingAdd(GlobalData::QuestId_Global(), 1));
+    GlobalData::WinStreak_Global(engine::SaturatingAdd(GlobalData::WinStreak_Global(), 1));
+    GlobalData::WinStreak_Local(engine::SaturatingAdd(GlobalData::WinStreak_Local(), 1));
 }
 
 void GameManager::GrantRewards() {
-    silverCoins += 100;
-    xp += 10;
+    silverCoins = engine::SaturatingAdd(silverCoins, 100);
+    xp = engine::SaturatingAdd(xp, 10);
     const int golden = engine::Random::Range(900, 1200);
     const int silver = engine::Random::Range(200, 400);
     if (UIManager* hud = Hud())
-        hud->SetTextsOnQuestComplete(gameCoins + golden, silverCoins + silver, xp);
+        hud->SetTextsOnQuestComplete(engine::SaturatingAdd(gameCoins, golden),
+                                     engine::SaturatingAdd(silverCoins, silver), xp);
 }
 
 void GameManager::QuestFail() {

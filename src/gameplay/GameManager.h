@@ -77,6 +77,9 @@ public:
 private:
     void GetQuestId();
     void LoadPlayer();
+    // The stored car index as an index into `players`: the nearest one, with a log line, when
+    // it lies outside (the stored value stays until the garage writes a new one).
+    int UsableCar(int stored) const;
     void CheckCutscene();
     void AdvanceProgress();
     void GrantRewards();

@@ -8,6 +8,7 @@
 #include "platform/core/Core.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/core/Saturating.h"
 
 namespace {
 constexpr float fadeInSeconds = 0.2f;
@@ -54,7 +55,7 @@ void Gameplay_Ui_Manager::FadeScreen(bool fadeOutToo) {
 
 void Gameplay_Ui_Manager::LevelEnded(bool success, int totalScore) {
     (void)success;  // the result panels are the level flow's business
-    GlobalData::Coins(GlobalData::Coins() + totalScore);
+    GlobalData::Coins(engine::SaturatingAdd(GlobalData::Coins(), totalScore));
     engine::Log::Write("Score : " + std::to_string(totalScore));
 }
 

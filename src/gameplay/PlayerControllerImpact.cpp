@@ -21,6 +21,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/Text.h"
 #include "platform/vehicle/VehicleController.h"
+#include "platform/core/Saturating.h"
 
 using engine::Quaternion;
 using engine::Vector3;
@@ -115,14 +116,14 @@ void PlayerController::OnTriggerEnter(engine::Collider& other) {
     if (!GameManager::instace) return;
     const engine::Ref<engine::Animator> checkpoint = other.GetComponent<engine::Animator>();
     if (GameManager::instace->seatbelt) {
-        GlobalData::Coins(GlobalData::Coins() + kCheckpointCoins);
+        GlobalData::Coins(engine::SaturatingAdd(GlobalData::Coins(), kCheckpointCoins));
         ShowPoliceMessage("Well Done You Earn", "+200");
     } else {
         if (IsTrophyLevel()) {
             if (currentLevel->policeAI) currentLevel->policeAI->SetActive(true);
             if (policechase) policechase->SetActive(true);
         }
-        GlobalData::Coins(GlobalData::Coins() - kCheckpointCoins);
+        GlobalData::Coins(engine::SaturatingSubtract(GlobalData::Coins(), kCheckpointCoins));
         ShowPoliceMessage("Violation of security", "-200");
     }
     if (checkpoint) checkpoint->SetBool("RewardPolanim", true);

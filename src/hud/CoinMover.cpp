@@ -6,6 +6,7 @@
 #include "hud/Quest.h"
 #include "hud/UIManager.h"
 #include "platform/core/Core.h"
+#include "platform/core/Saturating.h"
 
 namespace {
 constexpr int coinValue = 20;
@@ -40,7 +41,7 @@ void CoinMover::Update() {
 
 void CoinMover::Land() {
     landed = true;
-    GlobalData::Coins(GlobalData::Coins() + coinValue);
+    GlobalData::Coins(engine::SaturatingAdd(GlobalData::Coins(), coinValue));
     if (UIManager* hud = UIManager::instance.Get()) {
         hud->ShowGameCoins();
         const bool hasQuest = GameManager::instace && GameManager::instace->currentQuest;

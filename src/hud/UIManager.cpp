@@ -11,6 +11,7 @@
 #include "platform/core/Core.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/core/Saturating.h"
 
 engine::Ref<UIManager> UIManager::instance;
 
@@ -132,9 +133,9 @@ void UIManager::SetTextsOnQuestComplete(int goldenCoins, int silverCoins, int xp
     SetLabel(goldenCoinsTxt, std::to_string(goldenCoins));
     SetLabel(silverCoinsTxt, std::to_string(silverCoins));
     SetLabel(xpTxt, std::to_string(xp));
-    GlobalData::QuestCoins(GlobalData::QuestCoins() + goldenCoins);
-    GlobalData::Coins(GlobalData::Coins() + goldenCoins);
-    GlobalData::XP(GlobalData::XP() + xp);
+    GlobalData::QuestCoins(engine::SaturatingAdd(GlobalData::QuestCoins(), goldenCoins));
+    GlobalData::Coins(engine::SaturatingAdd(GlobalData::Coins(), goldenCoins));
+    GlobalData::XP(engine::SaturatingAdd(GlobalData::XP(), xp));
 }
 
 void UIManager::PreQuestComplete() {

@@ -14,6 +14,7 @@
 #include "platform/store/PrefsStore.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/core/Saturating.h"
 
 using hud_widgets::SetLabel;
 using hud_widgets::Show;
@@ -49,10 +50,10 @@ int Truncate(float value) {
 
 // Raises the car's four upgrade stats one step and copies them into the selected car's stats.
 void AddUpgradeStep(UIManager& hud) {
-    hud.health_pref(hud.health_pref() + upgradeStep);
-    hud.damage_pref(hud.damage_pref() + upgradeStep);
-    hud.attackSpeed_pref(hud.attackSpeed_pref() + upgradeStep);
-    hud.range_pref(hud.range_pref() + upgradeStep);
+    hud.health_pref(engine::SaturatingAdd(hud.health_pref(), upgradeStep));
+    hud.damage_pref(engine::SaturatingAdd(hud.damage_pref(), upgradeStep));
+    hud.attackSpeed_pref(engine::SaturatingAdd(hud.attackSpeed_pref(), upgradeStep));
+    hud.range_pref(engine::SaturatingAdd(hud.range_pref(), upgradeStep));
     GlobalData::Health(hud.health_pref());
     GlobalData::Damage(hud.damage_pref());
     GlobalData::AttackSpeed(hud.attackSpeed_pref());
@@ -87,7 +88,7 @@ void UIManager::UpgradePlayer() {
         return;
     }
     AddUpgradeStep(*this);
-    GlobalData::Coins(GlobalData::Coins() - upgradePrice);
+    GlobalData::Coins(engine::SaturatingSubtract(GlobalData::Coins(), upgradePrice));
     ShowPlayerUpgradeStats();
     ReportUpgrade();
 }

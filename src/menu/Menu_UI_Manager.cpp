@@ -14,6 +14,7 @@
 #include "platform/core/Time.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/core/Saturating.h"
 
 engine::Ref<Menu_UI_Manager> Menu_UI_Manager::ins;
 
@@ -34,8 +35,8 @@ Menu_UI_Manager::~Menu_UI_Manager() = default;
 void Menu_UI_Manager::Awake() {
     if (!ins) ins = this;
     if (!testCoins) return;
-    GlobalData::Coins(GlobalData::Coins() + coins);
-    GlobalData::QuestCoins(GlobalData::QuestCoins() + kTestQuestCoins);
+    GlobalData::Coins(engine::SaturatingAdd(GlobalData::Coins(), coins));
+    GlobalData::QuestCoins(engine::SaturatingAdd(GlobalData::QuestCoins(), kTestQuestCoins));
     GlobalData::UnlockedLevels(kTestUnlockedLevels);
 }
 

@@ -9,6 +9,7 @@
 #include "platform/store/PrefsStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "platform/core/Saturating.h"
 
 namespace {
 constexpr int kUpgradeStep = 10;
@@ -100,10 +101,10 @@ void Player::UpdateStats() {
 }
 
 void Player::Upgrade() {
-    health_pref(health_pref() + kUpgradeStep);
-    damage_pref(damage_pref() + kUpgradeStep);
-    attackSpeed_pref(attackSpeed_pref() + kUpgradeStep);
-    range_pref(range_pref() + kUpgradeStep);
+    health_pref(engine::SaturatingAdd(health_pref(), kUpgradeStep));
+    damage_pref(engine::SaturatingAdd(damage_pref(), kUpgradeStep));
+    attackSpeed_pref(engine::SaturatingAdd(attackSpeed_pref(), kUpgradeStep));
+    range_pref(engine::SaturatingAdd(range_pref(), kUpgradeStep));
     UpdateStats();
     // Only an exact hit ends it here; bounds that are not ten apart are caught by UpdateLockUI
     // the next time the car is put on show.

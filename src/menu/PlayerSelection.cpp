@@ -12,6 +12,7 @@
 #include "menu/SoundManager.h"
 #include "platform/animation/Animator.h"
 #include "platform/ui/Text.h"
+#include "platform/core/Saturating.h"
 
 engine::Ref<PlayerSelection> PlayerSelection::ins;
 
@@ -39,7 +40,17 @@ void PlayerSelection::Awake() {
     playerBtn = btnContainer->GetComponentsInChildren<Player>();
 }
 
-void PlayerSelection::Start() { ShowPlayer(GlobalData::PlayerID()); }
+// A stored car outside the garage (an old or edited store) shows the nearest car; the stored
+// value stays until a car is chosen.
+void PlayerSelection::Start() {
+    const int stored = GlobalData::PlayerID();
+    const int cars = static_cast<int>(std::min(playerBtn.size(), playerGo.size()));
+    const int shown = cars > 0 ? std::clamp(stored, 0, cars - 1) : stored;
+    if (shown != stored)
+        engine::Log::Write("PlayerSelection: stored car " + std::to_string(stored) + " is outside the garage; car " +
+                           std::to_string(shown) + " is shown");
+    ShowPlayer(shown);
+}
 
 bool PlayerSelection::IsCar(int playerID) const {
     if (playerID < 0 || playerID >= static_cast<int>(playerBtn.size()) ||
@@ -85,7 +96,7 @@ void PlayerSelection::BuyUsing_Coins() {
     Player* car = Shown();
     if (!car || GlobalData::Coins() < car->price_Coins) return;
     const int price = car->price_Coins;
-    GlobalData::Coins(GlobalData::Coins() - price);
+    GlobalData::Coins(engine::SaturatingSubtract(GlobalData::Coins(), price));
     if (Menu_UI_Manager::ins) Menu_UI_Manager::ins->UpdateCoinsTxt();
     UnlockPlayer();
     ReportPurchase(price, "Players", car->name);
@@ -100,7 +111,7 @@ void PlayerSelection::UpgradePlayer() {
     Player* car = Shown();
     if (!car || GlobalData::Coins() < car->price_upgrade) return;
     const int price = car->price_upgrade;
-    GlobalData::Coins(GlobalData::Coins() - price);
+    GlobalData::Coins(engine::SaturatingSubtract(GlobalData::Coins(), price));
     if (Menu_UI_Manager::ins) Menu_UI_Manager::ins->UpdateCoinsTxt();
     car->Upgrade();
     if (selectionAnim) selectionAnim->Play("Upgrade");
@@ -117,7 +128,7 @@ void PlayerSelection::OnVideo_Watched() {
     if (car->price_Ads == watched + 1) {
         UnlockPlayer();
     } else {
-        car->videos_watched(watched + 1);
+        car->videos_watched(engine::SaturatingAdd(watched, 1));
     }
     car->OnPlayerClick(true);
 }

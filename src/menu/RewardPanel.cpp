@@ -9,6 +9,7 @@
 #include "menu/SoundManager.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/core/Saturating.h"
 
 engine::Ref<RewardPanel> RewardPanel::ins;
 
@@ -31,7 +32,7 @@ void RewardPanel::ShowConfirmReward(int amount, engine::SpriteRef rewardSprite) 
 }
 
 void RewardPanel::ConfirmReward() {
-    GlobalData::Coins(GlobalData::Coins() + rewardAmount);
+    GlobalData::Coins(engine::SaturatingAdd(GlobalData::Coins(), rewardAmount));
     if (Menu_UI_Manager::ins) Menu_UI_Manager::ins->UpdateCoinsTxt();
     if (SoundManager::ins) SoundManager::ins->PlaySFX(SoundManager::ins->unlock_clip);
 }

@@ -12,6 +12,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/core/Saturating.h"
 
 namespace {
 using Type = Task::Tasks::Type;
@@ -50,22 +51,22 @@ void LowerCounter(const Task::Tasks& d) {
     const int n = d.targetCount;
     switch (d.type) {
         case Type::killAny:
-            GlobalData::KillCount_Local(GlobalData::KillCount_Local() - n);
+            GlobalData::KillCount_Local(engine::SaturatingSubtract(GlobalData::KillCount_Local(), n));
             break;
         case Type::killByName:
             GlobalData::SetKillByName(d.targetName, -n);
             break;
         case Type::winStreak:
-            GlobalData::WinStreak_Local(GlobalData::WinStreak_Local() - n);
+            GlobalData::WinStreak_Local(engine::SaturatingSubtract(GlobalData::WinStreak_Local(), n));
             break;
         case Type::earnCoins:
-            GlobalData::QuestCoins(GlobalData::QuestCoins() - n);
+            GlobalData::QuestCoins(engine::SaturatingSubtract(GlobalData::QuestCoins(), n));
             break;
         case Type::softPurchase_any:
-            GlobalData::SoftPurchase_Any(GlobalData::SoftPurchase_Any() - n);
+            GlobalData::SoftPurchase_Any(engine::SaturatingSubtract(GlobalData::SoftPurchase_Any(), n));
             break;
         case Type::softPurchase_upgrade:
-            GlobalData::SoftPurchase_Upgrade(GlobalData::SoftPurchase_Upgrade() - n);
+            GlobalData::SoftPurchase_Upgrade(engine::SaturatingSubtract(GlobalData::SoftPurchase_Upgrade(), n));
             break;
     }
 }
@@ -119,15 +120,22 @@ void Task::OnDestroy() {
     if (actionButton.Get() != nullptr) actionButton->onClick.RemoveListener(buttonListener);
 }
 
+// A stored index outside the tasks (an old or edited store) is taken as the nearest task, so
+// the slot can still be claimed; the claim then stores a new index.
 const Task::Tasks* Task::Current() const {
     const int index = currentTask();
-    if (index >= 0 && index < static_cast<int>(tasks.size())) {
-        return &tasks[static_cast<std::size_t>(index)];
+    if (tasks.empty()) {
+        scene_fields::Report(*this, "Task", "no task definitions");
+        return nullptr;
     }
-    scene_fields::Report(*this, "Task",
-                         "stored currentTask " + std::to_string(index) + " is outside tasks (" +
-                             std::to_string(tasks.size()) + " definitions)");
-    return nullptr;
+    const int usable = std::clamp(index, 0, static_cast<int>(tasks.size()) - 1);
+    if (usable != index) {
+        scene_fields::Report(*this, "Task",
+                             "stored currentTask " + std::to_string(index) + " is outside tasks (" +
+                                 std::to_string(tasks.size()) + " definitions); task " +
+                                 std::to_string(usable) + " is used");
+    }
+    return &tasks[static_cast<std::size_t>(usable)];
 }
 
 void Task::SetTask() {

@@ -168,3 +168,64 @@ TEST_F(ProgramTest, ABrokenAssetFileStopsTheProgramWithItsNameAndField) {
         EXPECT_FALSE(std::filesystem::exists(folder.File("data"))) << "a bad asset created a store";
     }
 }
+
+// Values an old or edited store may hold that the game cannot use as they are: each level is
+// still played, with the nearest usable level or car and a log line, and sums stop at the
+// int limits instead of overflowing. A stored value changes only when the game writes it.
+TEST_F(ProgramTest, StoredValuesOutsideWhatTheGameUsesArePlayedAsTheNearestUsable) {
+    struct Case {
+        std::vector<std::pair<const char*, const char*>> stored;
+        const char* played;   // the summary line's start
+        const char* logLine;  // "" when no mend is logged
+        std::vector<std::pair<const char*, const char*>> after;
+    };
+    const char* kMax = "2147483647";
+    const Case cases[] = {
+        {{{"UnlockedLevels", "-5"}}, "level 0: completed", "stored level -5 is outside 0 to 17; level 0 is played",
+         {{"UnlockedLevels", "1"}}},
+        {{{"UnlockedLevels", kMax}}, "level 17: completed", "stored level 2147483647 is outside 0 to 17; level 17 is played",
+         {{"UnlockedLevels", "6"}}},
+        {{{"UnlockedLevels", "20"}}, "level 17: completed", "stored level 20 is outside", {{"UnlockedLevels", "6"}}},
+        {{{"PlayerID", kMax}}, "level 0: completed", "stored car 2147483647 is outside players 0 to 4; car 4 is placed",
+         {{"PlayerID", kMax}}},
+        {{{"PlayerID", "-1"}}, "level 0: completed", "stored car -1 is outside players 0 to 4; car 0 is placed",
+         {{"PlayerID", "-1"}}},
+        // Level 1 has a checkpoint: belted it pays 200, unbelted it fines 200.
+        {{{"UnlockedLevels", "1"}, {"GameCoins", "2147483600"}}, "level 1: completed", "", {{"GameCoins", kMax}}},
+        {{{"UnlockedLevels", "1"}, {"QuestOverAllId", kMax}, {"WinStreak_Global", kMax}, {"WinStreak_Local", kMax},
+          {"XP", kMax}, {"QuestCoins", kMax}},
+         "level 1: completed", "",
+         {{"QuestOverAllId", kMax}, {"WinStreak_Global", kMax}, {"WinStreak_Local", kMax}, {"XP", kMax}, {"QuestCoins", kMax}}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        prefs = folder.File("store" + std::to_string(n++) + "/prefs.sqlite");
+        for (const auto& [key, value] : c.stored) ASSERT_EQ(Prefs({"set", key, "int", value}).status, 0) << key;
+        std::vector<std::string> args = {"--headless", "--autoplay", "--seed", "1", "--ads", "off",
+                                         "--prefs", prefs, "--log", prefs + ".log"};
+        Outcome run = Taxi(args);
+        SCOPED_TRACE(c.stored[0].first + std::string(" ") + c.stored[0].second);
+        EXPECT_EQ(run.status, 0) << run.out << run.err;
+        EXPECT_EQ(run.out.rfind(c.played, 0), 0u) << run.out;
+        const std::string log = ReadFile(prefs + ".log");
+        if (*c.logLine) {  // once for each level load that reads the value
+            EXPECT_GE(CountLines(log, c.logLine), 1) << log.substr(0, 2000);
+            EXPECT_LE(CountLines(log, c.logLine), CountLines(log, "Level Id: "));
+        }
+        for (const auto& [key, value] : c.after) EXPECT_EQ(Prefs({"get", key}).out, value + std::string("\n")) << key;
+    }
+}
+
+// A fine near the lower int limit stops at it: the balance after is the limit plus what the
+// level paid (a fare of 200 and golden coins of 900 to 1199), where an overflowing fine would
+// have wrapped to a large balance.
+TEST_F(ProgramTest, AFineNearTheLowerIntLimitStopsAtIt) {
+    ASSERT_EQ(Prefs({"set", "UnlockedLevels", "int", "1"}).status, 0);
+    ASSERT_EQ(Prefs({"set", "GameCoins", "int", "-2147483600"}).status, 0);
+    Outcome run = Taxi({"--headless", "--autoplay", "--unbelted", "--seed", "1", "--ads", "off", "--prefs", prefs,
+                        "--log", folder.File("log")});
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    const long long coins = std::stoll(Prefs({"get", "GameCoins"}).out);
+    EXPECT_GE(coins, -2147483648LL + 200 + 900);
+    EXPECT_LE(coins, -2147483648LL + 200 + 1199);
+}

@@ -58,6 +58,10 @@ TEST_F(GameManagerTest, LevelAndCarFollowStoredProgressOrTheTestSwitches) {
         {7, 1, false, 0, false, 0, "Level7", "Car1"},
         {2, 1, true, 9, false, 0, "Level9", "Car1"},
         {2, 1, false, 0, true, 0, "Level2", "Car0"},
+        // Stored values outside the levels and cars play the nearest level and car.
+        {-5, 2147483647, false, 0, false, 0, "Level0", "Car1"},
+        {2147483647, -3, false, 0, false, 0, "Level17", "Car0"},
+        {20, 2, false, 0, false, 0, "Level17", "Car1"},
     };
     for (const Case& c : cases) {
         GlobalData::UnlockedLevels(c.unlocked);
@@ -79,7 +83,10 @@ TEST_F(GameManagerTest, CompletionAdvancesProgressAndWrapsFromSeventeenToSix) {
         int before, after;
         bool logged;
     };
-    const Case cases[] = {{0, 1, true}, {16, 17, true}, {17, 6, false}, {23, 6, false}};
+    // A stored level below 0 was played as level 0, so its completion unlocks level 1.
+    const Case cases[] = {{0, 1, true},  {16, 17, true},        {17, 6, false},
+                          {23, 6, false}, {2147483647, 6, false}, {-5, 1, true},
+                          {-2147483647 - 1, 1, true}};
     MakeScene();
     for (const Case& c : cases) {
         GlobalData::UnlockedLevels(c.before);
@@ -92,8 +99,8 @@ TEST_F(GameManagerTest, CompletionAdvancesProgressAndWrapsFromSeventeenToSix) {
         EXPECT_EQ(log.Count("Level Unlocked"), c.logged ? 1 : 0) << c.before;
         EXPECT_EQ(GlobalData::QuestId_Global(), questIdBefore + 1);
     }
-    EXPECT_EQ(GlobalData::WinStreak_Global(), 4);
-    EXPECT_EQ(GlobalData::WinStreak_Local(), 4);
+    EXPECT_EQ(GlobalData::WinStreak_Global(), 7);
+    EXPECT_EQ(GlobalData::WinStreak_Local(), 7);
 }
 
 TEST_F(GameManagerTest, CompletionHandsGoldenSilverAndExperienceToTheHudOnTopOfTheFare) {
@@ -316,8 +323,10 @@ TEST_F(GameManagerTest, ContentErrorsStopTheSetUpWithALogLine) {
     EXPECT_FALSE(bare->currentQuest);
     EXPECT_TRUE(log.Contains("\"Levels/Level5\" has no Quest"));
 
-    GlobalData::PlayerID(7);
-    engine::Ref<GameManager> noCar = MakeGameManager();
+    engine::Ref<GameManager> noCar = MakeGameManager([](GameManager& m) {
+        m.isTestPlayer = true;
+        m.testPlayer = 7;
+    });
     EXPECT_TRUE(noCar->currentQuest);
     EXPECT_FALSE(noCar->currentPlayer);
     EXPECT_TRUE(log.Contains("car index 7 is outside players"));

@@ -184,14 +184,29 @@ TEST_F(PlayerSelectionTest, TheStoredChosenCarIsShownFirst) {
     EXPECT_EQ(engine::PlayerPrefs::GetInt("Health1"), 40);
 }
 
-TEST_F(PlayerSelectionTest, AStoredCarOutsideTheGarageIsReportedAndNothingIsShown) {
-    GlobalData::PlayerID(5);
+// A stored car outside the garage (an old or edited store) shows the nearest car, with one log
+// line; the stored value stays until a car is chosen. The parameter: stored car, car shown.
+class StoredCarOutsideTheGarageTest : public GarageFixture,
+                                      public testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(StoredCarOutsideTheGarageTest, IsReportedAndTheNearestCarIsShown) {
+    const auto [stored, shown] = GetParam();
+    const auto other = static_cast<std::size_t>(1 - shown);
+    GlobalData::PlayerID(stored);
     MakeGarage({CarSpec{}, CarSpec{}});
-    EXPECT_EQ(log.Count("car 5 has no button and model (2 buttons, 2 models)"), 1);
-    EXPECT_FALSE(models[0]->activeSelf());
-    garage->ShowPlayer(1);
-    EXPECT_TRUE(models[1]->activeSelf());
+    EXPECT_EQ(log.Count("PlayerSelection: stored car " + std::to_string(stored) + " is outside the garage; car " +
+                        std::to_string(shown) + " is shown"),
+              1);
+    EXPECT_TRUE(models[static_cast<std::size_t>(shown)]->activeSelf());
+    EXPECT_FALSE(models[other]->activeSelf());
+    EXPECT_EQ(GlobalData::PlayerID(), stored);
+    garage->ShowPlayer(1 - shown);
+    EXPECT_TRUE(models[other]->activeSelf());
 }
+
+INSTANTIATE_TEST_SUITE_P(PlayerSelectionTest, StoredCarOutsideTheGarageTest,
+                         testing::Values(std::pair{5, 1}, std::pair{2147483647, 1}, std::pair{-1, 0},
+                                         std::pair{-2147483647 - 1, 0}));
 
 TEST_F(PlayerSelectionTest, PurchaseWithoutASoundManagerStillUnlocksAndSaysSo) {
     GlobalData::Coins(500);

@@ -267,13 +267,21 @@ TEST_F(TaskTest, GoForAPurchaseTaskOpensTheGarageAndOtherwiseClosesTheTasks) {
     EXPECT_FALSE(tasksPanel->activeSelf());
 }
 
-TEST_F(TaskTest, ASharedIndexBeyondThisSlotsListIsReported) {
-    engine::PlayerPrefs::SetInt("currentTask", 2);
-    MakeSlot({Def(Type::killAny, 1)});
-    EXPECT_GE(log.Count("stored currentTask 2 is outside tasks (1 definitions)"), 1);
-    EXPECT_EQ(sentence->text(), "");
-    button->Click();
-    EXPECT_EQ(button->onClick.listenerCount(), 0);
+// A stored index outside every list (an old or edited store) must not leave the slot dead for
+// ever: the nearest task is shown and can be claimed, and the index stays until the claim.
+TEST_F(TaskTest, AStoredIndexBeyondTheListIsReportedAndTheNearestTaskIsUsed) {
+    const int stored[] = {2, 2147483647, -5};
+    for (int index : stored) {
+        engine::PlayerPrefs::SetInt("currentTask", index);
+        engine::PlayerPrefs::SetInt("KillCount_Local", 3);
+        MakeSlot({Def(Type::killAny, 1)});
+        EXPECT_GE(log.Count("stored currentTask " + std::to_string(index) + " is outside tasks (1 definitions); task 0 is used"), 1);
+        EXPECT_EQ(sentence->text(), "Kill Any 1 Dinosaurs") << index;
+        EXPECT_EQ(engine::PlayerPrefs::GetInt("currentTask"), index) << "only a claim stores a new index";
+        ASSERT_TRUE(button->Click());
+        EXPECT_EQ(engine::PlayerPrefs::GetInt("currentTask"), 0) << "the claim drew from the one task";
+        EXPECT_EQ(engine::PlayerPrefs::GetInt("KillCount_Local"), 2);
+    }
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Math.h"
+#include "platform/core/Saturating.h"
+
+#include <limits>
 
 namespace {
 
@@ -97,3 +100,21 @@ TEST(MathTest, LookRotationPointsForwardAndKeepsUpClosestToTheGivenUp) {
 }
 
 }  // namespace
+
+TEST(SaturatingTest, SumsStopAtTheEndsOfTheIntRange) {
+    constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+    struct Case {
+        int a, b, sum, difference;
+    };
+    const Case cases[] = {
+        {150, -200, -50, 350},          {0, 0, 0, 0},
+        {kMax - 100, 200, kMax, kMax - 300}, {kMax, kMax, kMax, 0},
+        {kMin + 100, -200, kMin, kMin + 300}, {kMin, kMin, kMin, 0},
+        {kMax, kMin, -1, kMax},         {kMin, kMax, -1, kMin},
+        {-1, kMin, kMin, kMax},         {0, kMin, kMin, kMax},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(engine::SaturatingAdd(c.a, c.b), c.sum) << c.a << " + " << c.b;
+        EXPECT_EQ(engine::SaturatingSubtract(c.a, c.b), c.difference) << c.a << " - " << c.b;
+    }
+}
