@@ -40,14 +40,16 @@ void AddBody(const CarDefinition& def, GameObject& car) {
     }
 }
 
-// Viewpoints in the camera rig's space: left and right of the car for a boarding, and near
-// behind it while the passenger runs to the door.
+// Viewpoints in the camera rig's space (the rig sits 9 m behind and 4.5 m above the car,
+// looking down at it): left and right of the car about 2.6 m above the road for a boarding,
+// and close behind and above it while the passenger runs to the door. Every point on the way
+// between them and the rig stays at least 2 m above the car's origin.
 void AddCameraAndDoors(PlayerController& taxi, Transform* t) {
     taxi.lookarround = content::Child("LookAt", t, Vector3(0, 0.6f, 0))->transform();
     taxi.police_Enterpoint = content::Child("PoliceEnter", t, Vector3(-1.4f, -0.65f, -1.2f))->transform();
-    taxi.camPoints = {content::Child("CamLeft", t, Vector3(-6, -3, 9))->transform(),
-                      content::Child("CamRight", t, Vector3(6, -3, 9))->transform(),
-                      content::Child("CamNear", t, Vector3(0, -1.5f, 4))->transform()};
+    taxi.camPoints = {content::Child("CamLeft", t, Vector3(-4.5f, 0.9f, 7.4f))->transform(),
+                      content::Child("CamRight", t, Vector3(4.5f, 0.9f, 7.4f))->transform(),
+                      content::Child("CamNear", t, Vector3(0, 0.05f, 3.9f))->transform()};
     taxi.camMoveSpeed = 1.5f;
     taxi.camReturnSpeed = 2.0f;
     taxi.p_EnterPoints = {content::Child("DoorLeft", t, Vector3(-1.4f, -0.65f, 0.2f))->transform(),

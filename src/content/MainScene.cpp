@@ -27,6 +27,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "scene/CameraClearance.h"
 #include "scene/CameraFollow.h"
 
 using engine::Color;
@@ -73,8 +74,8 @@ public:
     }
 };
 
-// The rig follows the car; under it the shake, and under that the main camera whose first
-// child is the guidance arrow.
+// The rig follows the car; under it the shake, the clearance that keeps the camera out of walls
+// and ground, and under that the main camera whose first child is the guidance arrow.
 void AddCameraRig(Transform* car) {
     Ref<GameObject> rig = Inactive("CameraRig");
     Ref<CameraFollow> follow = rig->AddComponent<CameraFollow>();
@@ -85,7 +86,11 @@ void AddCameraRig(Transform* car) {
     rig->SetActive(true);
     Ref<GameObject> shake = GameObject::Create("CameraShake", rig->transform());
     shake->AddComponent<CameraShake>();
-    Ref<GameObject> camera = GameObject::Create("Main Camera", shake->transform());
+    Ref<GameObject> clearance = GameObject::Create("CameraClearance", shake->transform());
+    Ref<CameraClearance> clear = clearance->AddComponent<CameraClearance>();
+    Ref<GameObject> camera = GameObject::Create("Main Camera", clearance->transform());
+    clear->follow = follow;
+    clear->shot = camera->transform();
     camera->SetTag("MainCamera");
     camera->AddComponent<engine::Camera>()->farClipPlane = 600;
     Ref<GameObject> arrow = content::Child("Arrow", camera->transform(), Vector3(0, -1.2f, 5));

@@ -110,6 +110,38 @@ void FillHit(const RayFilter& ray, const btVector3& from, const btVector3& to, f
     hit.transform = hit.rigidbody ? hit.rigidbody->transform() : hit.collider->transform();
 }
 
+// The first static solid collider that a swept sphere meets, under the same rules as a ray.
+class SweepFilter final : public btCollisionWorld::ClosestConvexResultCallback {
+public:
+    SweepFilter(const btVector3& from, const btVector3& to, const Transform* ignoreRoot)
+        : ClosestConvexResultCallback(from, to), ignoreRoot(ignoreRoot) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (!object->hasContactResponse() || detail::BodyStateOf(*object)) return false;
+        const detail::ColliderState* c = detail::ColliderStateOf(*object);
+        return c && !Skips(c->owner);
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r,
+                             bool normalInWorldSpace) override {
+        Collider* c = detail::ColliderOf(*r.m_hitCollisionObject, -1);
+        if (!c || Skips(*c)) return m_closestHitFraction;
+        collider = c;
+        return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
+    }
+
+    Collider* collider = nullptr;
+
+private:
+    bool Skips(const Collider& c) const {
+        if (c.isTrigger()) return true;
+        return ignoreRoot && c.transform()->IsChildOf(*ignoreRoot);
+    }
+
+    const Transform* ignoreRoot;
+};
+
 }  // namespace
 
 namespace detail {
@@ -161,6 +193,31 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float max
                       int layerMask) {
     RaycastHit ignored;
     return Raycast(origin, direction, ignored, maxDistance, layerMask, nullptr);
+}
+
+bool Physics::SphereCast(const Vector3& origin, float radius, const Vector3& direction,
+                         RaycastHit& hit, float maxDistance, const Transform* ignoreRoot) {
+    const float length = std::min(maxDistance, kLongestRay);
+    const float span = direction.magnitude();
+    if (!(length > 0.0f) || !(span > 0.0f) || !(radius > 0.0f) || !Finite(origin)) return false;
+    Engine* engine = Engine::Current();
+    auto* world = engine ? engine->ActiveScene().FindExtension<detail::PhysicsWorld>() : nullptr;
+    if (!world || !std::isfinite(span)) return false;
+    world->PrepareQuery();
+    const btVector3 from = bullet::ToBt(origin);
+    const btVector3 to = from + bullet::ToBt(direction / span) * length;
+    SweepFilter sweep(from, to, ignoreRoot);
+    btSphereShape sphere(radius);
+    btTransform start(btQuaternion::getIdentity(), from), end(btQuaternion::getIdentity(), to);
+    world->dynamics().convexSweepTest(&sphere, start, end, sweep);
+    if (!sweep.hasHit() || !sweep.collider) return false;
+    hit.point = bullet::FromBt(sweep.m_hitPointWorld);
+    hit.normal = bullet::FromBt(sweep.m_hitNormalWorld.normalized());
+    hit.distance = sweep.m_closestHitFraction * length;
+    hit.collider = sweep.collider;
+    hit.rigidbody = nullptr;
+    hit.transform = sweep.collider->transform();
+    return true;
 }
 
 namespace bullet {

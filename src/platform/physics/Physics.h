@@ -46,6 +46,14 @@ public:
     // As above, also ignoring every collider under `ignoreRoot` (null ignores nothing).
     static bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
                         float maxDistance, int layerMask, const Transform* ignoreRoot);
+
+    // Sweeps a sphere of `radius` from `origin` along `direction` through the active scene's
+    // static solid colliders (no triggers, no rigid bodies, nothing under `ignoreRoot`) and
+    // reports the first one it meets: `hit.distance` is how far the sphere's centre travelled
+    // before touching it, `hit.point` the touching point. A sphere that starts overlapping a
+    // collider reports it at distance 0.
+    static bool SphereCast(const Vector3& origin, float radius, const Vector3& direction,
+                           RaycastHit& hit, float maxDistance, const Transform* ignoreRoot);
 };
 
 }  // namespace engine
