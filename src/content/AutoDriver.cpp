@@ -28,6 +28,13 @@ constexpr float kPassed = 5.0f;
 
 Vector3 Flat(Vector3 v) { return {v.x, 0, v.z}; }
 
+// Near the checkpoint and beyond its gate (2 m deep) along the way the car drives: a car that
+// turns off just before the gate has not been checked.
+bool DrivenThrough(const engine::Transform& car, const engine::Transform& checkpoint) {
+    const Vector3 past = Flat(car.position()) - Flat(checkpoint.position());
+    return past.magnitude() < kPassed && Vector3::Dot(past, Flat(car.forward())) > 1.5f;
+}
+
 // Where a taxi stops for a waiting passenger: the middle of its pick-up trigger, in the lane
 // beside it.
 Vector3 PickUpPoint(const PassengerController& passenger) {
@@ -124,9 +131,8 @@ bool AutoDriver::ChooseGoal(GameManager& game, Goal& next) {
 
 // Through each checkpoint in turn, then to the zone.
 bool AutoDriver::TrophyGoal(const Level& current, Goal& next) {
-    Vector3 car = Flat(level->currentPlayer->position());
     while (checkpointsPassed < static_cast<int>(checkpoints.size()) &&
-           (Flat(checkpoints[checkpointsPassed]->transform()->position()) - car).magnitude() < kPassed)
+           DrivenThrough(*level->currentPlayer, *checkpoints[checkpointsPassed]->transform()))
         ++checkpointsPassed;
     if (checkpointsPassed < static_cast<int>(checkpoints.size())) {
         next = {checkpoints[checkpointsPassed]->transform()->position(), Vector3::zero(), false};

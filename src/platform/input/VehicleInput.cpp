@@ -31,6 +31,7 @@ VehicleInput KeyboardVehicleInput::Read() {
     in.throttle = Held(Key::UpArrow, Key::W) ? 1.0f : 0.0f;
     in.brake = Held(Key::DownArrow, Key::S) ? 1.0f : 0.0f;
     in.handbrake = Input::GetKey(Key::Space);
+    in.digitalSteer = true;
     return in;
 }
 
@@ -56,6 +57,7 @@ VehicleInput TouchVehicleInput::Read() {
     in.steer = steer;
     in.throttle = throttle ? 1.0f : 0.0f;
     in.brake = brake ? 1.0f : 0.0f;
+    in.digitalSteer = true;
     return in;
 }
 
@@ -70,6 +72,7 @@ VehicleInput Strongest(const VehicleInput& a, const VehicleInput& b) {
     out.throttle = Stronger(a.throttle, b.throttle);
     out.brake = Stronger(a.brake, b.brake);
     out.handbrake = a.handbrake || b.handbrake;
+    out.digitalSteer = std::fabs(b.steer) > std::fabs(a.steer) ? b.digitalSteer : a.digitalSteer;
     return out;
 }
 

@@ -11,7 +11,10 @@ struct VehicleInput {
     float steer = 0.0f;
     float throttle = 0.0f;  // 0..1
     float brake = 0.0f;     // 0..1; held at a standstill it drives backwards
-    bool handbrake = false;  // locks the rear wheels; never reverses
+    bool handbrake = false;  // a full stop on every wheel; never reverses
+    // The steering comes from keys or buttons (all or nothing), not from a stick or a planner:
+    // the car eases it in and gives it less lock at speed.
+    bool digitalSteer = false;
 };
 
 class VehicleInputSource {
@@ -24,8 +27,8 @@ public:
     virtual bool ScalesWithSensitivity() const { return true; }
 };
 
-// Arrows or WASD: left/right steer, up throttles, down brakes (and reverses); Space is the
-// handbrake.
+// Arrows or WASD: left/right steer, up throttles, down brakes (and reverses); Space brakes to a
+// stand and holds the car there.
 class KeyboardVehicleInput final : public VehicleInputSource {
 public:
     VehicleInput Read() override;
@@ -62,7 +65,7 @@ private:
 };
 
 // The strongest of two readings on each control (largest magnitude; ties keep `a`); the
-// handbrake is on if either has it.
+// handbrake is on if either has it; the steering is digital if the chosen steering is.
 VehicleInput Strongest(const VehicleInput& a, const VehicleInput& b);
 
 // Keyboard, controller and touch together: the default source of the window.

@@ -2,6 +2,7 @@
 // driver's controls into drive, brakes and steering each fixed step.
 #include "platform/vehicle/VehicleController.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -109,7 +110,7 @@ void VehicleController::FixedUpdate() {
     applied = in;
     Steer(in, Time::fixedDeltaTime());
     if (control) {
-        Drive(in);
+        Drive(in, Time::fixedDeltaTime());
     } else {
         ApplyPedals(0.0f, 1.0f, false);
         wheels->SetHold(std::fabs(ForwardSpeed()) < kHoldSpeed);
@@ -120,45 +121,73 @@ VehicleInput VehicleController::ReadInput() {
     return input ? Sanitised(input->Read()) : VehicleInput{};
 }
 
+float VehicleController::DigitalLockShare(float kmh) {
+    return 1.0f / (1.0f + std::fabs(kmh) / kHalfLockSpeed);
+}
+
 void VehicleController::Steer(const VehicleInput& in, float dt) {
     const bool scaled = !input || input->ScalesWithSensitivity();
-    const float rate =
-        carTuning.steeringSpeed * (scaled ? SensitivityScales(StoredSensitivity()).speed : 1.0f);
-    steerAngle = Mathf::MoveTowards(steerAngle, in.steer * MaxSteerAngle(), rate * dt);
+    const float scale = scaled ? SensitivityScales(StoredSensitivity()).speed : 1.0f;
+    float target = in.steer * MaxSteerAngle();
+    float rate = carTuning.steeringSpeed * scale;
+    if (in.digitalSteer) {
+        const float lock = MaxSteerAngle() * DigitalLockShare(ForwardSpeed());
+        target = in.steer * lock;
+        const bool returning = std::fabs(target) < std::fabs(steerAngle) || target * steerAngle < 0.0f;
+        rate = std::min(rate, lock / kDigitalRampTime * scale * (returning ? 2.0f : 1.0f));
+    }
+    steerAngle = Mathf::MoveTowards(steerAngle, target, rate * dt);
     const float radians = steerAngle * Mathf::Deg2Rad;
     wheels->SetSteering(VehicleTuning::FrontLeft, radians);
     wheels->SetSteering(VehicleTuning::FrontRight, radians);
 }
 
+float VehicleController::EngineForceAt(float kmh) const {
+    return carTuning.engineForce * std::min(1.0f, kTorqueKnee / std::max(kmh, kTorqueKnee));
+}
+
 // Chooses between driving and braking from the pedals and the way the car rolls.
-void VehicleController::Drive(const VehicleInput& in) {
+void VehicleController::Drive(const VehicleInput& in, float dt) {
     const float v = ForwardSpeed();
     wheels->SetHold(false);
-    const float force = carTuning.engineForce;
-    if (in.brake > 0.0f && v > kStandSpeed) return ApplyPedals(0.0f, in.brake, in.handbrake);
-    if (in.throttle > 0.0f && v < -kStandSpeed) return ApplyPedals(0.0f, in.throttle, in.handbrake);
+    if (in.handbrake) return HardBrake(v);
+    const bool braking = in.brake > 0.0f && in.throttle <= 0.0f;
+    stoodOnBrake = braking && std::fabs(v) < kStandSpeed ? stoodOnBrake + dt : (braking ? stoodOnBrake : 0.0f);
+    if (in.brake > 0.0f && v > kStandSpeed) return ApplyPedals(0.0f, in.brake, false);
+    if (in.throttle > 0.0f && v < -kStandSpeed) return ApplyPedals(0.0f, in.throttle, false);
     if (in.throttle > 0.0f) {
         // Tapers over the last 5 km/h so that the top speed is held without surging.
         const float room = Mathf::Clamp01((carTuning.maxSpeed - v) / 5.0f);
-        return ApplyPedals(in.throttle * force * room, 0.0f, in.handbrake);
+        return ApplyPedals(in.throttle * EngineForceAt(v) * room, 0.0f, false);
     }
+    if (braking && stoodOnBrake < kReverseDelay && v > -kStandSpeed) return HardBrake(v);
     if (in.brake > 0.0f) {
         const float room = Mathf::Clamp01((carTuning.maxReverseSpeed + v) / 5.0f);
-        return ApplyPedals(-in.brake * force * carTuning.reverseShare * room, 0.0f, in.handbrake);
+        const float force = carTuning.engineForce * carTuning.reverseShare;
+        return ApplyPedals(-in.brake * force * room, 0.0f, false);
     }
     const bool standing = std::fabs(v) < kHoldSpeed;
-    ApplyPedals(0.0f, standing ? 1.0f : kCoastBrake, in.handbrake);
+    const float slowing = carTuning.mass * (kEngineBraking + kDragPerSpeed * std::fabs(v) / kKmhPerMs);
+    const float share = carTuning.brakeForce > 0.0f ? slowing / carTuning.brakeForce : 0.0f;
+    ApplyPedals(0.0f, standing ? 1.0f : std::min(share, 1.0f), false);
+    wheels->SetHold(standing);
+}
+
+// Every wheel at full brake; a car at a walking pace or less is also held by its locked rear
+// wheels and the hold, so it stays where it stopped.
+void VehicleController::HardBrake(float v) {
+    const bool standing = std::fabs(v) < kHoldSpeed;
+    ApplyPedals(0.0f, 1.0f, standing);
     wheels->SetHold(standing);
 }
 
 // `driveForce` newtons shared by the driven wheels, `brakeShare` of the brake force shared by
-// all four; the handbrake takes the rear wheels off the drive and locks them.
-void VehicleController::ApplyPedals(float driveForce, float brakeShare, bool handbrake) {
+// all four; `lockRear` takes the rear wheels off the drive and locks them (the parking hold).
+void VehicleController::ApplyPedals(float driveForce, float brakeShare, bool lockRear) {
     const float perDriven = driveForce / static_cast<float>(DrivenCount(carTuning.drive));
     const float perBrake = brakeShare * carTuning.brakeForce / 4.0f;
     for (int i = 0; i < VehicleTuning::WheelCount; ++i) {
-        const bool rear = i >= VehicleTuning::RearLeft;
-        const bool locked = handbrake && rear;
+        const bool locked = lockRear && i >= VehicleTuning::RearLeft;
         const float drive = IsDriven(carTuning.drive, i) && !locked ? perDriven : 0.0f;
         wheels->SetDriveForce(i, drive);
         wheels->SetBrakeForce(i, perBrake + (locked ? carTuning.handbrakeForce / 2.0f : 0.0f));

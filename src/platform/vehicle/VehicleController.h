@@ -22,10 +22,16 @@ class RaycastWheels;
 // the physics step that follows.
 //
 // Driving rules: throttle drives forwards up to maxSpeed (and brakes first if the car is
-// rolling backwards); brake slows a car moving forwards and, once it stands, drives backwards
-// up to maxReverseSpeed; the handbrake locks the rear wheels. With no pedal pressed the car
-// coasts down, and below a walking pace it is held by its brakes, so that it does not creep.
-// Steering follows the input at steeringSpeed: positive steer turns right.
+// rolling backwards) with the full engineForce up to kTorqueKnee and constant power above it,
+// so the car pulls away at once and gathers speed ever more slowly; brake slows a car moving
+// forwards and, once it has stood for kReverseDelay, drives backwards up to maxReverseSpeed;
+// the handbrake is a full stop on all four wheels that never reverses. With no pedal pressed
+// the engine and the road slow the car (kEngineBraking plus kDragPerSpeed per m/s), and below
+// a walking pace it is held by its brakes, so that it does not creep.
+// Steering follows the input at steeringSpeed: positive steer turns right. Steering from keys
+// or buttons (VehicleInput::digitalSteer) ramps in over kDigitalRampTime and its lock shrinks
+// with speed (DigitalLockShare), so a tap at city speed is a small correction; a stick or the
+// autopilot steers the wheels directly.
 class VehicleController final : public Behaviour {
 public:
     // Speeds below this (km/h) read as 0: the suspension's settling, not motion.
@@ -34,8 +40,24 @@ public:
     static constexpr float kStandSpeed = 1.0f;
     // Below this (km/h) a car with no pedal pressed is held by its brakes.
     static constexpr float kHoldSpeed = 3.0f;
-    // Share of the brake force that slows a coasting car (rolling resistance, engine braking).
-    static constexpr float kCoastBrake = 0.04f;
+    // m/s^2 that slow a car with no pedal pressed (engine braking, rolling resistance)...
+    static constexpr float kEngineBraking = 0.9f;
+    // ...and m/s^2 more per m/s of speed (the air).
+    static constexpr float kDragPerSpeed = 0.035f;
+    // km/h up to which full throttle gives the whole engineForce; above it the force falls as
+    // 1/speed (constant power).
+    static constexpr float kTorqueKnee = 30.0f;
+    // Seconds a held brake keeps a stopped car standing before it starts to reverse, so that
+    // braking to a stand does not roll straight on backwards.
+    static constexpr float kReverseDelay = 0.4f;
+    // Seconds in which steering from keys or buttons reaches its lock; it returns twice as fast.
+    static constexpr float kDigitalRampTime = 0.5f;
+    // The share of full lock that keys and buttons give at `kmh`: all of it when standing, half
+    // at kHalfLockSpeed, less beyond.
+    static constexpr float kHalfLockSpeed = 20.0f;
+    static float DigitalLockShare(float kmh);
+    // Newtons that full throttle gives at `kmh` forwards (before the taper at the top speed).
+    float EngineForceAt(float kmh) const;
 
     explicit VehicleController(const VehicleTuning& tuning = {});
     ~VehicleController() override;
@@ -95,8 +117,9 @@ private:
     void BuildWheels();
     VehicleInput ReadInput();
     void Steer(const VehicleInput& in, float dt);
-    void Drive(const VehicleInput& in);
-    void ApplyPedals(float driveForce, float brakeShare, bool handbrake);
+    void Drive(const VehicleInput& in, float dt);
+    void HardBrake(float v);
+    void ApplyPedals(float driveForce, float brakeShare, bool lockRear);
     void DropWheels();
 
     VehicleTuning carTuning;
@@ -111,6 +134,7 @@ private:
     VehicleInputSource* input = nullptr;
     VehicleInput applied;
     float steerAngle = 0.0f;
+    float stoodOnBrake = 0.0f;  // seconds the brake has held the car at a stand
     std::array<Ref<Transform>, VehicleTuning::WheelCount> visuals;
 };
 

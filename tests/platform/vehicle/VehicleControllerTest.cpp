@@ -274,6 +274,66 @@ TEST_F(VehicleControllerTest, AnInputSourceOutOfRangeIsHeldToTheControlsRange) {
     EXPECT_EQ(car->appliedInput().brake, 0.0f);
 }
 
+// Keys and buttons: the wheels ease to a lock that shrinks with speed; a stick (and the
+// autopilot) sets the angle directly at any speed.
+TEST_F(VehicleControllerTest, KeysAndButtonsGiveLessLockAtSpeedAStickKeepsItsOwn) {
+    struct Case {
+        const char* name;
+        bool digital;
+        float kmh;
+        float share;  // of MaxSteerAngle at the start speed
+    };
+    const Case cases[] = {
+        {"keys standing", true, 0.0f, 1.0f},
+        {"keys at 40", true, 40.0f, VehicleController::DigitalLockShare(40.0f)},
+        {"stick at 40", false, 40.0f, 1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto car = SettledCar();
+        while (car->ForwardSpeed() < c.kmh) {
+            Press(1.0f);
+            Step();
+        }
+        hand.value = VehicleInput{1.0f, 0.0f, 0.0f, false, c.digital};
+        Step();
+        const float firstStep = car->SteerAngle();
+        Step(2);  // a fixed step or two: still at speed
+        if (c.digital) {
+            EXPECT_LT(firstStep, car->MaxSteerAngle() * c.share * 0.2f) << "no ramp";
+        } else {
+            EXPECT_GT(firstStep, car->tuning().steeringSpeed / 60.0f * 0.9f);
+        }
+        StepSeconds(1.0f);
+        const float speedNow = car->ForwardSpeed();
+        const float expected = car->MaxSteerAngle() *
+                               (c.digital ? VehicleController::DigitalLockShare(speedNow) : 1.0f);
+        EXPECT_NEAR(car->SteerAngle(), expected, 1.0f);
+        if (c.share < 1.0f) {
+            EXPECT_LT(car->SteerAngle(), car->MaxSteerAngle() * 0.6f);
+        }
+        Destroy(car->gameObject());
+        Destroy(GameObject::Find("Ground"));
+        Step();
+    }
+}
+
+// The handbrake (Space) stops the car and keeps it standing however long it is held; the brake
+// pedal holds a stopped car for a moment before it reverses.
+TEST_F(VehicleControllerTest, TheHandbrakeNeverReversesAndTheBrakeWaitsAtAStand) {
+    auto car = SettledCar();
+    VehicleInput handbrake;
+    handbrake.handbrake = true;
+    hand.value = handbrake;
+    StepSeconds(3.0f);
+    EXPECT_LE(car->CurrentSpeed(), 0.2f);
+    Press(0.0f, 0.0f, 1.0f);
+    StepSeconds(VehicleController::kReverseDelay * 0.5f);
+    EXPECT_LE(car->CurrentSpeed(), 0.2f) << "it reversed without a pause";
+    StepSeconds(2.0f);
+    EXPECT_LT(car->ForwardSpeed(), -3.0f);
+}
+
 // The car outlives its body, is disabled and re-enabled, and is destroyed while driving.
 TEST_F(VehicleControllerTest, LosingTheBodyOrTheCarMidDriveIsHarmless) {
     auto car = SettledCar();
