@@ -109,8 +109,9 @@ ParseResult ParseRun(const std::vector<std::string>& args) {
     bool shotOnly = !o.sceneName.empty() || o.level >= 0 || !o.whenObject.empty() || o.quality >= 0;
     if (o.command == Command::Headless && shotOnly)
         return BadArguments("--scene, --level, --when and --quality go with --screenshot FILE");
-    if (o.command == Command::Screenshot && (o.demo || o.unbelted || o.levels != 1))
-        return BadArguments("--demo, --unbelted and --levels go with --headless");
+    if (o.command == Command::Screenshot && (o.demo || o.levels != 1))
+        return BadArguments("--demo and --levels go with --headless");
+    if (o.unbelted && !o.autoplay) return BadArguments("--unbelted goes with --autoplay");
     if (result.options.autoplay && !result.options.scriptFile.empty())
         return BadArguments("--autoplay and --script cannot go together");
     return result;
@@ -193,7 +194,7 @@ std::string Usage() {
            "  (headless runs also take --assets DIR: read the cars, city and levels from DIR,\n"
            "   and --ads off|test: no adverts, or simulated test adverts, the default)\n"
            "  taxi --screenshot FILE [--scene NAME] [--level N] [--frames N] [--when OBJECT]\n"
-           "       [--autoplay] [--script FILE] [--quality 0-2] [--prefs PATH] [--seed S]\n"
+           "       [--autoplay [--unbelted]] [--script FILE] [--quality 0-2] [--prefs PATH] [--seed S]\n"
            "                       draw the game offscreen and write the last frame as a PNG\n"
            "                       (a fresh store unless --prefs is given)\n"
            "  taxi prefs [--prefs PATH] list | get KEY | set KEY int|float|string VALUE\n"

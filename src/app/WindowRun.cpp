@@ -191,7 +191,7 @@ int Shoot(Display& display, const Options& options, const std::vector<ScriptStep
     display.renderer->SetQuality(options.quality >= 0 ? options.quality : GlobalData::qualityLevel());
     if (!StartScene(options)) return 2;
     std::unique_ptr<AutoDriver> driver;
-    if (options.autoplay) driver = std::make_unique<AutoDriver>(LoadCity(CityFile()), true);
+    if (options.autoplay) driver = std::make_unique<AutoDriver>(LoadCity(CityFile()), !options.unbelted);
     driving::UseSource(driver.get());
     int status = steps.empty() ? 0 : PlayScript(engine, steps, options.scriptFile);
     if (status == 0 && !options.whenObject.empty() && !AwaitObject(engine, driver.get(), options.whenObject))

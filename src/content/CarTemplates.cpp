@@ -3,6 +3,7 @@
 
 #include "content/Animators.h"
 #include "content/Build.h"
+#include "content/BumpCue.h"
 #include "content/UiBuild.h"
 #include "gameplay/PlayerController.h"
 #include "platform/animation/Animator.h"
@@ -91,6 +92,9 @@ void AddEffects(PlayerController& taxi, Transform* t) {
 
 void AddSounds(PlayerController& taxi, GameObject& car) {
     taxi.source = car.AddComponent<engine::AudioSource>();
+    Ref<BumpCue> bump = car.AddComponent<BumpCue>();
+    bump->source = taxi.source;
+    bump->thud = engine::AudioClips::Get("impact_light");
     taxi.funnySoundclip = {engine::AudioClips::Get("impact_light"), engine::AudioClips::Get("impact_heavy"),
                            engine::AudioClips::Get("click")};
 }
@@ -98,14 +102,16 @@ void AddSounds(PlayerController& taxi, GameObject& car) {
 // The police message and the pursuit warning, on a canvas of the car's own.
 void AddPoliceMessages(PlayerController& taxi, Transform* t) {
     Ref<GameObject> canvas = ui::Canvas("CarCanvas", t, 5);
-    Ref<GameObject> panel = ui::Group("PoliceMessage", canvas->transform(), {{0, 180}, {520, 140}});
-    ui::Picture("Backdrop", panel->transform(), {{0, 0}, {520, 140}}, Color(0.1f, 0.15f, 0.5f, 0.85f));
+    // Both messages sit below the taxi (which is at the middle of the screen), between the
+    // driving controls and above the speedometer.
+    Ref<GameObject> panel = ui::Group("PoliceMessage", canvas->transform(), {{0, -165}, {520, 130}});
+    ui::Picture("Backdrop", panel->transform(), {{0, 0}, {520, 130}}, Color(0.1f, 0.15f, 0.5f, 0.85f));
     taxi.policerewartext = ui::Label("Message", panel->transform(), "", {{0, 25}, {500, 50}}, 34);
     taxi.policerewardprice = ui::Label("Amount", panel->transform(), "", {{0, -30}, {500, 50}}, 40);
     panel->SetActive(false);
     taxi.policReward = panel;
     taxi.policechase = ui::Label("PursuitWarning", canvas->transform(), "<#FF3030>Police are chasing you!",
-                                 {{0, 60}, {600, 60}}, 36)->gameObject();
+                                 {{0, -262}, {560, 50}}, 34)->gameObject();
     taxi.policechase->SetActive(false);
 }
 

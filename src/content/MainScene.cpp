@@ -7,6 +7,7 @@
 #include "content/CarTemplates.h"
 #include "content/CityBuilder.h"
 #include "content/Driving.h"
+#include "content/DrivingHud.h"
 #include "content/SceneParts.h"
 #include "content/UiBuild.h"
 #include "gameplay/CameraShake.h"
@@ -93,7 +94,8 @@ void AddCameraRig(Transform* car) {
     clear->shot = camera->transform();
     camera->SetTag("MainCamera");
     camera->AddComponent<engine::Camera>()->farClipPlane = 600;
-    Ref<GameObject> arrow = content::Child("Arrow", camera->transform(), Vector3(0, -1.2f, 5));
+    // Above the taxi and below the guidance line, where the eye goes; not behind the car.
+    Ref<GameObject> arrow = content::Child("Arrow", camera->transform(), Vector3(0, 0.9f, 5));
     arrow->AddComponent<engine::MeshFilter>(engine::Mesh::Arrow());
     arrow->AddComponent<engine::MeshRenderer>(content::SharedMaterial("Arrow", Color(0.1f, 0.9f, 0.2f)));
     arrow->SetActive(false);
@@ -380,4 +382,5 @@ void BuildMainScene(engine::Scene& scene, const CityLayout& city, const std::vec
     AddCameraRig(game->currentPlayer.Get());
     AddDriverSeat(widgets);
     AddCarName(widgets);
+    AddDrivingHud(widgets.mainControls->transform(), widgets.seatbeltButton->GetComponent<engine::Image>(), city);
 }

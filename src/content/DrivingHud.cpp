@@ -1,0 +1,244 @@
+// The driving HUD: speed, guidance along the roads with its beacons and trail, the belt's
+// state and the pursuit damage.
+#include "content/DrivingHud.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "content/Build.h"
+#include "content/UiBuild.h"
+#include "gameplay/DropLocation.h"
+#include "gameplay/GameManager.h"
+#include "gameplay/Level.h"
+#include "gameplay/PassengerController.h"
+#include "gameplay/PlayerController.h"
+#include "hud/Quest.h"
+#include "platform/core/Core.h"
+#include "platform/vehicle/VehicleController.h"
+
+using engine::Color;
+using engine::Ref;
+using engine::Vector2;
+using engine::Vector3;
+
+namespace {
+
+constexpr double kReplanSeconds = 0.5;
+constexpr float kTrailSpacing = 5.0f;  // metres between the marks on the road
+constexpr int kTrailMarks = 14;
+constexpr int kPursuitHits = 3;  // the ram that wrecks the taxi
+const Color kPassengerColour(1.0f, 0.8f, 0.1f), kZoneColour(0.15f, 0.95f, 0.3f);
+
+Vector3 Flat(Vector3 v) { return {v.x, 0, v.z}; }
+
+// The point nearest to `p` on segment a-b, as a fraction along it.
+float Along(Vector3 a, Vector3 b, Vector3 p) {
+    const Vector3 ab = Flat(b - a);
+    const float length2 = ab.sqrMagnitude();
+    return length2 > 0 ? std::clamp(Vector3::Dot(Flat(p - a), ab) / length2, 0.0f, 1.0f) : 0.0f;
+}
+
+// The leg of `points` nearest to `p`.
+size_t NearestLeg(const std::vector<Vector3>& points, Vector3 p) {
+    size_t best = 0;
+    float bestDistance = 1e30f;
+    for (size_t i = 0; i + 1 < points.size(); ++i) {
+        const Vector3 on = Vector3::Lerp(points[i], points[i + 1], Along(points[i], points[i + 1], p));
+        const float d = Flat(on - p).sqrMagnitude();
+        if (d < bestDistance) bestDistance = d, best = i;
+    }
+    return best;
+}
+
+// A beacon: a tall thin pillar with a block on top, seen over the roofs from anywhere near.
+Ref<engine::GameObject> Beacon(const std::string& name, Color colour) {
+    Ref<engine::GameObject> beacon = engine::GameObject::Create(name);
+    content::DrawnBox(name + "Pillar", beacon->transform(), Vector3(0, 30, 0), Vector3(0.7f, 60, 0.7f), colour);
+    content::DrawnBox(name + "Top", beacon->transform(), Vector3(0, 62, 0), Vector3(3, 3, 3), colour);
+    beacon->SetActive(false);
+    return beacon;
+}
+
+}  // namespace
+
+void GuidanceRoute::Measure(Vector3 car) {
+    turn = 0;
+    toTurn = remaining = 0;
+    if (points.size() < 2) return;
+    const size_t leg = NearestLeg(points, car);
+    const Vector3 here = Vector3::Lerp(points[leg], points[leg + 1], Along(points[leg], points[leg + 1], car));
+    float travelled = Flat(points[leg + 1] - here).magnitude();
+    for (size_t i = leg + 1; i < points.size(); ++i) {
+        if (turn == 0 && i + 1 < points.size()) {
+            const Vector3 in = Flat(points[i] - points[i - 1]), out = Flat(points[i + 1] - points[i]);
+            const float angle = Vector3::SignedAngle(in, out, Vector3::up());
+            if (std::fabs(angle) > kTurnDegrees) {
+                turn = angle > 0 ? 1 : -1;
+                toTurn = travelled;
+            }
+        }
+        if (i + 1 < points.size()) travelled += Flat(points[i + 1] - points[i]).magnitude();
+    }
+    remaining = travelled;
+}
+
+std::string GuidanceText(const GuidanceRoute& route) {
+    char text[64];
+    if (route.remaining < 15.0f) return "Arriving";
+    if (route.turn == 0) {
+        std::snprintf(text, sizeof text, "Straight on for %d m", static_cast<int>(route.remaining));
+    } else {
+        std::snprintf(text, sizeof text, "Turn %s in %d m", route.turn > 0 ? "right" : "left",
+                      static_cast<int>(route.toTurn));
+    }
+    return text;
+}
+
+DrivingHud::DrivingHud(const CityLayout& city) : city(city), roads(city) {}
+
+void DrivingHud::Update() {
+    GameManager* game = GameManager::instace.Get();
+    Ref<PlayerController> taxi =
+        game && game->currentPlayer ? game->currentPlayer->GetComponent<PlayerController>() : nullptr;
+    if (!taxi) return HideGuidance();
+    Ref<engine::VehicleController> vehicle = game->currentPlayer->GetComponent<engine::VehicleController>();
+    if (speedometer && vehicle) {
+        speedometer->SetText(std::to_string(static_cast<int>(vehicle->CurrentSpeed() + 0.5f)) + " km/h");
+    }
+    ShowBelt(game->seatbelt);
+    ShowDamage(*game, *taxi);
+    ShowGuidance(*game, *taxi);
+}
+
+bool DrivingHud::FindGoal(const GameManager& game, const PlayerController& taxi, Goal& goal) const {
+    Ref<Level> level = game.currentQuest ? game.currentQuest->GetComponent<Level>() : nullptr;
+    if (!level || game.currentQuest->isBonusLevel || game.levelEnded()) return false;
+    if (level->trophyLevel || taxi.taxiOccupied) {
+        Ref<DropLocation> zone;
+        const size_t index = static_cast<size_t>(taxi.droppingPassengerIndex);
+        if (level->trophyLevel && !level->dropLocations.empty()) zone = level->dropLocations.front();
+        if (!level->trophyLevel && index < taxi.currentPassengers.size() && taxi.currentPassengers[index])
+            zone = taxi.currentPassengers[index]->p_DropLocation;
+        if (!zone || zone->locationReached) return false;
+        goal = {zone->transform()->position(), zone->transform()->forward(), false};
+        return true;
+    }
+    for (const Ref<PassengerController>& p : engine::FindObjectsOfType<PassengerController>()) {
+        if (!p || p->passengerTriggered) continue;
+        goal = {p->transform()->position(), p->transform()->forward(), true};
+        return true;
+    }
+    return false;
+}
+
+void DrivingHud::ShowGuidance(const GameManager& game, const PlayerController& taxi) {
+    Goal goal;
+    if (!FindGoal(game, taxi, goal)) return HideGuidance();
+    const engine::Transform& car = *game.currentPlayer;
+    const bool moved = !hasPlan || Flat(goal.at - planned.at).sqrMagnitude() > 1.0f;
+    if (moved || engine::Time::timeAsDouble() - plannedAt > kReplanSeconds) Plan(car, goal);
+    route.Measure(car.position());
+    if (guidancePanel) guidancePanel->SetActive(true);
+    if (guidance) guidance->SetText(GuidanceText(route));
+    if (guidanceDistance) {
+        guidanceDistance->SetText(std::string(goal.passenger ? "Passenger" : "Drop-off") + " " +
+                                  std::to_string(static_cast<int>(route.remaining)) + " m");
+    }
+    Ref<engine::GameObject> shown = goal.passenger ? passengerBeacon : zoneBeacon;
+    Ref<engine::GameObject> other = goal.passenger ? zoneBeacon : passengerBeacon;
+    if (other) other->SetActive(false);
+    if (shown) {
+        shown->transform()->SetPosition(Flat(goal.at));
+        shown->SetActive(true);
+    }
+    PlaceTrail(car.position());
+}
+
+void DrivingHud::Plan(const engine::Transform& car, const Goal& goal) {
+    // A passenger is met in the lane beside them; a zone lies in its lane already.
+    const Vector3 to = goal.passenger ? goal.at + Vector3::Cross(Vector3::up(), goal.arrive) * -4.5f : goal.at;
+    route.points = KeepRight(roads.Route(car.position(), to, car.forward(), goal.arrive), city.roadWidth / 4);
+    planned = goal;
+    hasPlan = true;
+    plannedAt = engine::Time::timeAsDouble();
+}
+
+void DrivingHud::PlaceTrail(Vector3 car) {
+    const std::vector<Vector3>& p = route.points;
+    size_t leg = p.size() >= 2 ? NearestLeg(p, car) : 0;
+    float t = p.size() >= 2 ? Along(p[leg], p[leg + 1], car) : 0;
+    float carry = kTrailSpacing;
+    for (const Ref<engine::GameObject>& mark : trail) {
+        while (leg + 1 < p.size()) {
+            const float length = Flat(p[leg + 1] - p[leg]).magnitude();
+            const float left = length * (1 - t);
+            if (carry <= left && length > 0) {
+                t += carry / length;
+                break;
+            }
+            carry -= left;
+            ++leg, t = 0;
+        }
+        const bool onRoute = leg + 1 < p.size();
+        mark->SetActive(onRoute);
+        if (!onRoute) continue;
+        const Vector3 at = Vector3::Lerp(p[leg], p[leg + 1], t);
+        mark->transform()->SetPositionAndRotation(Vector3(at.x, 0.03f, at.z),
+                                                  engine::Quaternion::LookRotation(Flat(p[leg + 1] - p[leg])));
+        carry = kTrailSpacing;
+    }
+}
+
+void DrivingHud::HideGuidance() {
+    for (const Ref<engine::GameObject>& o : {guidancePanel, passengerBeacon, zoneBeacon}) {
+        if (o) o->SetActive(false);
+    }
+    for (const Ref<engine::GameObject>& mark : trail) mark->SetActive(false);
+    hasPlan = false;
+}
+
+void DrivingHud::ShowBelt(bool fastened) {
+    if (beltCaption) beltCaption->SetText(fastened ? "BELT ON" : "BELT OFF");
+    if (beltButton) beltButton->color = fastened ? Color(0.2f, 0.75f, 0.3f) : Color(0.9f, 0.25f, 0.2f);
+}
+
+// Shown once the pursuit is set on the taxi: the share of the rams it can take.
+void DrivingHud::ShowDamage(const GameManager& game, const PlayerController& taxi) {
+    Ref<Level> level = game.currentQuest ? game.currentQuest->GetComponent<Level>() : nullptr;
+    const bool pursued = level && level->policeAI && level->policeAI->activeSelf();
+    if (damagePanel) damagePanel->SetActive(taxi.policeChase && (pursued || taxi.hitCounter > 0));
+    if (damageFill) damageFill->SetFillAmount(static_cast<float>(taxi.hitCounter) / kPursuitHits);
+}
+
+Ref<DrivingHud> AddDrivingHud(engine::Transform* canvas, Ref<engine::Image> beltButton, const CityLayout& city) {
+    Ref<engine::GameObject> object = engine::GameObject::Create("DrivingHud");
+    Ref<DrivingHud> hud = object->AddComponent<DrivingHud>(city);
+    const Vector2 top(0.5f, 1), bottom(0.5f, 0), topRight(1, 1);
+    hud->speedometer = ui::Label("Speedometer", canvas, "0 km/h", {{0, 50}, {220, 56}, bottom}, 40);
+    hud->guidancePanel = ui::Group("Guidance", canvas, {{0, -165}, {560, 90}, top});
+    ui::Picture("Backdrop", hud->guidancePanel->transform(), {{0, 0}, {560, 90}, {0.5f, 0.5f}}, Color(0, 0, 0, 0.45f));
+    hud->guidance = ui::Label("NextTurn", hud->guidancePanel->transform(), "", {{0, 18}, {540, 46}, {0.5f, 0.5f}}, 36);
+    hud->guidanceDistance =
+        ui::Label("GoalDistance", hud->guidancePanel->transform(), "", {{0, -24}, {540, 36}, {0.5f, 0.5f}}, 26);
+    hud->guidancePanel->SetActive(false);
+    hud->beltButton = beltButton;
+    hud->beltCaption = beltButton ? beltButton->GetComponentInChildren<engine::Text>() : nullptr;
+    if (hud->beltCaption) hud->beltCaption->fontSize = 30;  // "BELT OFF" on one line
+    hud->damagePanel = ui::Group("Damage", canvas, {{-190, -150}, {300, 56}, topRight});
+    ui::Label("Caption", hud->damagePanel->transform(), "Car damage", {{0, 14}, {300, 28}, {0.5f, 0.5f}}, 22);
+    ui::Picture("Track", hud->damagePanel->transform(), {{0, -14}, {280, 18}, {0.5f, 0.5f}}, Color(0, 0, 0, 0.5f));
+    hud->damageFill = ui::Picture("Fill", hud->damagePanel->transform(), {{0, -14}, {280, 18}, {0.5f, 0.5f}}, Color(0.95f, 0.2f, 0.15f));
+    hud->damageFill->type = engine::Image::Type::Filled;
+    hud->damageFill->SetFillAmount(0);
+    hud->damagePanel->SetActive(false);
+    hud->passengerBeacon = Beacon("PassengerBeacon", kPassengerColour);
+    hud->zoneBeacon = Beacon("ZoneBeacon", kZoneColour);
+    Ref<engine::GameObject> trail = engine::GameObject::Create("RouteTrail");
+    for (int i = 0; i < kTrailMarks; ++i) {
+        Ref<engine::GameObject> mark = content::DrawnBox("RouteMark", trail->transform(), Vector3(), Vector3(0.9f, 0.04f, 1.8f), Color(0.2f, 0.8f, 1.0f));
+        mark->SetActive(false);
+        hud->trail.push_back(mark);
+    }
+    return hud;
+}

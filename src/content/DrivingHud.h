@@ -1,0 +1,77 @@
+// What the HUD tells a driver beyond the level's own labels: the speed, where to go next (a
+// beacon over the waiting passenger or the drop-off zone, the distance, the next turn along the
+// roads and a trail of marks on the road), the seat belt's state, and the car's damage in a
+// pursuit.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "content/City.h"
+#include "content/RoadGraph.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+class PlayerController;
+class GameManager;
+
+// Where the guidance leads and how the roads get there, worked out from the road graph that the
+// autopilot also plans on.
+struct GuidanceRoute {
+    std::vector<engine::Vector3> points;  // from near the car to the goal, in its lane
+    // The next change of direction of more than kTurnDegrees: -1 left, 1 right, 0 none left.
+    int turn = 0;
+    float toTurn = 0;     // metres along the route to that turn
+    float remaining = 0;  // metres along the route to the goal
+
+    static constexpr float kTurnDegrees = 30.0f;
+    // Reads `points` from the point nearest to `car` on.
+    void Measure(engine::Vector3 car);
+};
+
+// The text of the guidance line: "Turn right in 40 m", "Straight on for 120 m", "Arriving".
+std::string GuidanceText(const GuidanceRoute& route);
+
+class DrivingHud : public engine::Behaviour {
+public:
+    explicit DrivingHud(const CityLayout& city);
+
+    engine::Ref<engine::Text> speedometer;
+    engine::Ref<engine::Text> guidance;          // the next turn
+    engine::Ref<engine::Text> guidanceDistance;  // who or what waits and how far
+    engine::Ref<engine::GameObject> guidancePanel;
+    engine::Ref<engine::Image> beltButton;
+    engine::Ref<engine::Text> beltCaption;
+    engine::Ref<engine::GameObject> damagePanel;
+    engine::Ref<engine::Image> damageFill;
+    engine::Ref<engine::GameObject> passengerBeacon, zoneBeacon;
+    std::vector<engine::Ref<engine::GameObject>> trail;  // marks on the road ahead, nearest first
+
+    void Update() override;
+
+private:
+    struct Goal {
+        engine::Vector3 at, arrive;
+        bool passenger = false;
+    };
+    bool FindGoal(const GameManager& game, const PlayerController& taxi, Goal& goal) const;
+    void ShowGuidance(const GameManager& game, const PlayerController& taxi);
+    void HideGuidance();
+    void Plan(const engine::Transform& car, const Goal& goal);
+    void PlaceTrail(engine::Vector3 car);
+    void ShowBelt(bool fastened);
+    void ShowDamage(const GameManager& game, const PlayerController& taxi);
+
+    CityLayout city;
+    RoadGraph roads;
+    GuidanceRoute route;
+    Goal planned;
+    bool hasPlan = false;
+    double plannedAt = -1;
+};
+
+// Builds the HUD items above on `canvas` (the HUD's) and the beacons and trail in the world.
+engine::Ref<DrivingHud> AddDrivingHud(engine::Transform* canvas, engine::Ref<engine::Image> beltButton,
+                                      const CityLayout& city);
