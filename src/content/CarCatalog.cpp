@@ -1,6 +1,8 @@
 // Reading assets/cars.json.
 #include "content/CarCatalog.h"
 
+#include <algorithm>
+
 #include "content/AssetFile.h"
 
 namespace {
@@ -58,3 +60,25 @@ std::vector<CarDefinition> LoadCars(const std::string& path) {
 }
 
 std::string CarsFile() { return AssetsFolder() + "/cars.json"; }
+
+const char* const kStatCaptions[4] = {"Top speed", "Acceleration", "Grip", "Brakes"};
+
+namespace {
+
+// How far `stat` has come from the car's first step to its last, 0..1.
+float Progress(const CarDefinition& car, int stat) {
+    if (car.maxSpecs <= car.minSpecs) return 0.0f;
+    const float t = static_cast<float>(stat - car.minSpecs) / static_cast<float>(car.maxSpecs - car.minSpecs);
+    return std::clamp(t, 0.0f, 1.0f);
+}
+
+}  // namespace
+
+engine::VehicleTuning Upgraded(const CarDefinition& car, const CarStats& stats) {
+    engine::VehicleTuning t = car.tuning;
+    t.maxSpeed *= 1.0f + 0.15f * Progress(car, stats.topSpeed);
+    t.engineForce *= 1.0f + 0.25f * Progress(car, stats.acceleration);
+    t.frictionSlip *= 1.0f + 0.15f * Progress(car, stats.grip);
+    t.brakeForce *= 1.0f + 0.2f * Progress(car, stats.brakes);
+    return t;
+}

@@ -25,6 +25,18 @@ struct CarDefinition {
     engine::VehicleTuning tuning;
 };
 
+// The four stored stats of a car, by what they do to it: "Health" is its top speed, "Damage"
+// its acceleration, "AttackSpeed" its grip and "Range" its brakes.
+struct CarStats {
+    int topSpeed = 0, acceleration = 0, grip = 0, brakes = 0;
+};
+// The garage's captions for the four stats, in the order above.
+extern const char* const kStatCaptions[4];
+// The car's tuning shaped by its stats: at minSpecs (or below) the tuning of the cars file, at
+// maxSpecs (or above) 15% more top speed, 25% more engine force, 15% more grip and 20% more
+// brake force, in proportion between.
+engine::VehicleTuning Upgraded(const CarDefinition& car, const CarStats& stats);
+
 // Reads the cars file; throws AssetError naming the file and the field when it is bad (a
 // missing or mistyped field, no cars, a negative price, maxSpecs below minSpecs).
 std::vector<CarDefinition> LoadCars(const std::string& path);

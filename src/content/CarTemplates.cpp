@@ -5,6 +5,7 @@
 #include "content/Build.h"
 #include "content/BumpCue.h"
 #include "content/UiBuild.h"
+#include "data/GlobalData.h"
 #include "gameplay/PlayerController.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioClips.h"
@@ -33,7 +34,9 @@ void AddBody(const CarDefinition& def, GameObject& car) {
     hull->SetCenter(Vector3(0, 0.35f, 0));
     hull->SetSize(Vector3(1.8f, 1.3f, 4.4f));
     car.AddComponent<engine::Rigidbody>()->SetMass(def.tuning.mass);
-    Ref<engine::VehicleController> vehicle = car.AddComponent<engine::VehicleController>(def.tuning);
+    // The chosen car's stored stats, as the garage and the in-level upgrade leave them.
+    const CarStats stats{GlobalData::Health(), GlobalData::Damage(), GlobalData::AttackSpeed(), GlobalData::Range()};
+    Ref<engine::VehicleController> vehicle = car.AddComponent<engine::VehicleController>(Upgraded(def, stats));
     for (int w = 0; w < engine::VehicleTuning::WheelCount; ++w) {
         Ref<GameObject> wheel = content::DrawnCylinder("Wheel", t, def.tuning.wheelPositions[w],
                                                        def.tuning.wheelRadius, 0.25f, Color(0.08f, 0.08f, 0.08f));

@@ -182,12 +182,15 @@ void AddResultPanels(HudWidgets& w) {
     w.homeOnComplete = ui::Button("HomeButton", done, "HOME", {{-180, -200}, {300, 100}, kCentre});
     w.failPanel = TitledPanel("QuestFailPanel", c, "Level Failed");
     Transform* fail = w.failPanel->transform();
-    w.health = ui::Label("HealthStat", fail, "", {{-360, 60}, {220, 60}, kCentre});
-    w.damage = ui::Label("DamageStat", fail, "", {{-120, 60}, {220, 60}, kCentre});
-    w.attackSpeed = ui::Label("AttackSpeedStat", fail, "", {{120, 60}, {220, 60}, kCentre});
-    w.range = ui::Label("RangeStat", fail, "", {{360, 60}, {220, 60}, kCentre});
+    w.health = ui::Label("HealthStat", fail, "", {{-360, 50}, {220, 50}, kCentre});
+    w.damage = ui::Label("DamageStat", fail, "", {{-120, 50}, {220, 50}, kCentre});
+    w.attackSpeed = ui::Label("AttackSpeedStat", fail, "", {{120, 50}, {220, 50}, kCentre});
+    w.range = ui::Label("RangeStat", fail, "", {{360, 50}, {220, 50}, kCentre});
+    for (int i = 0; i < 4; ++i) {
+        ui::Label("StatCaption", fail, kStatCaptions[i], {{-360.0f + 240.0f * static_cast<float>(i), 90}, {220, 36}, kCentre}, 24);
+    }
     w.upgrade = ui::Button("UpgradeButton", fail, "UPGRADE 100", {{0, -60}, {360, 90}, kCentre});
-    w.statUpgradeFail = ui::Group("UpgradeFail", fail, {{0, 140}, {600, 70}, kCentre});
+    w.statUpgradeFail = ui::Group("UpgradeFail", fail, {{0, 150}, {600, 70}, kCentre});
     w.upgradeFailMessage = ui::Label("UpgradeFailMessage", w.statUpgradeFail->transform(), "", {{0, 0}, {600, 70}, kCentre});
     w.statUpgradeFail->AddComponent<engine::Animator>(PopupAnimator());
     w.statUpgradeFail->AddComponent<DisableScript>()->delay = 2.0f;

@@ -37,10 +37,10 @@ void BuildCarLabels(Menu_UI_Manager& m, Transform* p) {
     m.playerNameTxt = ui::Label("CarNameText", p, "", {{-200, -120}, {360, 50}, kTopRight}, 38);
     m.menuPlayerNameTxt = ui::Label("ModelNameText", p, "", {{0, -60}, {400, 40}, Vector2(0.5f, 1)}, 26);
     m.qualityTxt = ui::Label("QualityText", p, "", {{-200, -165}, {360, 36}, kTopRight}, 24);
-    m.healthTxt = Stat("HealthText", p, "Health", -215);
-    m.damageTxt = Stat("DamageText", p, "Damage", -255);
-    m.attackSpeedTxt = Stat("AttackSpeedText", p, "Attack speed", -295);
-    m.rangeTxt = Stat("RangeText", p, "Range", -335);
+    m.healthTxt = Stat("HealthText", p, kStatCaptions[0], -215);
+    m.damageTxt = Stat("DamageText", p, kStatCaptions[1], -255);
+    m.attackSpeedTxt = Stat("AttackSpeedText", p, kStatCaptions[2], -295);
+    m.rangeTxt = Stat("RangeText", p, kStatCaptions[3], -335);
     m.upgradeFectorTxt.push_back(ui::Label("UpgradeStepText", p, "", {{-40, -275}, {80, 40}, kTopRight}, 26));
 }
 

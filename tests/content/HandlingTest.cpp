@@ -159,3 +159,38 @@ TEST_F(HandlingTest, ATapOfASteeringKeyAtFortyIsASmallCorrection) {
         }
     }
 }
+
+// The four stats a garage upgrade raises: a car at its last step pulls harder, runs faster,
+// grips more and stops shorter than the same car at its first, and its first step drives as the
+// cars file says.
+TEST_F(HandlingTest, AMaxedCarIsQuickerFasterAndStopsShorter) {
+    for (const CarDefinition& def : Cars()) {
+        SCOPED_TRACE(def.name);
+        const CarStats first{def.minSpecs, def.minSpecs, def.minSpecs, def.minSpecs};
+        const CarStats last{def.maxSpecs, def.maxSpecs, def.maxSpecs, def.maxSpecs};
+        EXPECT_EQ(Upgraded(def, first).maxSpeed, def.tuning.maxSpeed);
+        EXPECT_EQ(Upgraded(def, first).brakeForce, def.tuning.brakeForce);
+        EXPECT_GT(Upgraded(def, last).frictionSlip, def.tuning.frictionSlip);
+        float toFifty[2], stop[2], fastest[2];
+        int i = 0;
+        for (const CarStats& stats : {first, last}) {
+            auto car = SettledCar(Upgraded(def, stats));
+            auto runway = MakeObject("Runway");  // 4 km straight on: room to reach the top speed
+            runway->transform()->SetPosition({0, -0.5f, 1900});
+            runway->AddComponent<engine::BoxCollider>()->SetSize({400, 1, 4000});
+            toFifty[i] = ThrottleTo(*car, 50.0f);
+            stop[i] = StopWith(*car, engine::VehicleInput{0, 0, 1, false});
+            hand.value = engine::VehicleInput{0, 1, 0, false};
+            fastest[i] = MaxSpeedOver(*car, 40.0f);
+            EXPECT_GT(car->transform()->position().y, -1.0f) << "it left the runway";
+            Destroy(runway);
+            Destroy(car->gameObject());
+            Destroy(engine::GameObject::Find("Ground"));
+            Step();
+            ++i;
+        }
+        EXPECT_LT(toFifty[1], toFifty[0] * 0.9f);
+        EXPECT_LT(stop[1], stop[0] * 0.9f);
+        EXPECT_GT(fastest[1], fastest[0] + 5.0f);
+    }
+}
