@@ -34,8 +34,8 @@ const std::vector<std::string_view>& KeyboardShortcuts::EnterButtons() {
 
 const std::vector<std::string_view>& KeyboardShortcuts::EscapeButtons() {
     static const std::vector<std::string_view> names = {
-        "ResumeButton", "CloseRateButton", "RewardCloseButton", "PauseButton", "GarageBackButton",
-        "LevelBackButton"};
+        "ResumeButton", "CloseRateButton", "RewardCloseButton", "PauseButton", "SettingsCloseButton",
+        "ProfileCloseButton", "TasksCloseButton", "GarageBackButton", "LevelBackButton"};
     return names;
 }
 

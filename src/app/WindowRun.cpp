@@ -111,6 +111,9 @@ int PlayInWindow(Display& display, const Options& options) {
     bool running = true, focused = true;
     auto last = std::chrono::steady_clock::now();
     while (running && !engine.QuitRequested()) {
+        // Pointer events are read against the window's size as it is now, so the very first
+        // click lands where the player sees the button.
+        FitToWindow(display, input);
         // Without the focus the game is paused: wait for events rather than spin.
         for (engine::WindowRequest request : input.PumpEvents(focused ? 0 : 100))
             running = running && Obey(request, engine, display, focused);

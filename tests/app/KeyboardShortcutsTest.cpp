@@ -174,6 +174,38 @@ TEST_F(KeyboardShortcutsTest, EnterOnTheMenuPressesPlayAndTheLevelLoads) {
     EXPECT_EQ(engine->ActiveScene().name(), "MainScene");
 }
 
+// On the menu a panel opened by a click closes on Esc, back to the main menu.
+TEST_F(KeyboardShortcutsTest, EscClosesTheOpenMenuPanel) {
+    engine::SceneManager::LoadScene("Menu");
+    Step(60);
+    if (engine::AdScreen::Current()) Tap(SDLK_ESCAPE);  // the app-open advert goes first
+    struct Case {
+        const char* opener;
+        const char* panel;
+    };
+    for (const Case c : {Case{"SettingsButton", "SettingsPanel"}, Case{"ProfileButton", "ProfilePanel"},
+                         Case{"DailyTasksButton", "DailyTasksPanel"}}) {
+        SCOPED_TRACE(c.panel);
+        ASSERT_TRUE(engine::UI::FindButton(c.opener));
+        const engine::Vector2 at = CentreOf(c.opener);
+        SDL_Event click{};
+        click.button.button = SDL_BUTTON_LEFT;
+        click.button.x = static_cast<int>(at.x);
+        click.button.y = static_cast<int>(at.y);
+        for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+            click.type = type;
+            input.Handle(click);
+        }
+        Step(30);
+        engine::Ref<engine::GameObject> panel = engine::GameObject::Find(c.panel);
+        ASSERT_TRUE(panel && panel->activeInHierarchy()) << "the click did not open it";
+        Tap(SDLK_ESCAPE);
+        Step(30);
+        EXPECT_FALSE(panel->activeInHierarchy());
+        EXPECT_TRUE(engine::UI::FindButton(c.opener)) << "not back on the main menu";
+    }
+}
+
 // While a text field has the focus the keyboard types into it, and Enter ends the editing
 // instead of pressing the screen's main button.
 TEST_F(KeyboardShortcutsTest, TypingGoesToTheFocusedFieldAndEnterEndsItsEditing) {

@@ -37,6 +37,8 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     static const bool driverLoaded = SDL_GL_LoadLibrary(nullptr) == 0;
     (void)driverLoaded;
     RequestContext();
+    // The click that brings the window to the front is also a click on the game.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= options.offscreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE;
     std::unique_ptr<Window> result(new Window());
@@ -85,9 +87,15 @@ int Window::height() const {
     return h;
 }
 
+// Leaving full screen, some window systems give the window back its first size while showing
+// it at the size it had: the size it had is set again, so the next frame's drawable matches.
 void Window::ToggleFullscreen() {
     isFullscreen = !isFullscreen;
+    if (isFullscreen) SDL_GetWindowSize(window, &windowedWidth, &windowedHeight);
     SDL_SetWindowFullscreen(window, isFullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (!isFullscreen && windowedWidth > 0 && windowedHeight > 0) {
+        SDL_SetWindowSize(window, windowedWidth, windowedHeight);
+    }
 }
 
 void Window::Swap() { SDL_GL_SwapWindow(window); }

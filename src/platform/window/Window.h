@@ -46,6 +46,7 @@ private:
     SDL_Window* window = nullptr;
     void* context = nullptr;
     bool isFullscreen = false;
+    int windowedWidth = 0, windowedHeight = 0;  // the size to go back to from full screen
 };
 
 }  // namespace engine
