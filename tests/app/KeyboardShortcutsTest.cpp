@@ -4,12 +4,16 @@
 #include "app/KeyboardShortcuts.h"
 
 #include <SDL.h>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 #include "content/AutoDriver.h"
 #include "content/City.h"
 #include "content/Content.h"
 #include "content/UiBuild.h"
+#include "data/GlobalData.h"
 #include "gameplay/GameManager.h"
 #include "hud/UIManager.h"
 #include "platform/ads/AdScreen.h"
@@ -20,6 +24,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UI.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/window/WindowInput.h"
@@ -293,4 +298,95 @@ TEST_F(KeyboardShortcutsTest, LevelZeroByKeyboardFromThePlayButtonToTheCompleteP
     StepSeconds(2.0f);
     EXPECT_TRUE(UIManager::instance->questCompletePanel->activeSelf());
     EXPECT_TRUE(engine::UI::FindButton("NextButton"));
+}
+
+namespace {
+
+// A new player who knows nothing of the city: they read the guidance line, the distance to the
+// goal and the speedometer, follow the trail of marks painted on the road ahead, and press only
+// keys. No road graph and no autopilot.
+class HudReader {
+public:
+    struct Keys {
+        bool left = false, right = false, up = false, space = false;
+    };
+
+    Keys Decide() const {
+        Keys keys;
+        const int speed = Number("Speedometer");
+        const int distance = Number("GoalDistance");
+        engine::Ref<engine::Text> turn = engine::UI::FindText("NextTurn");
+        if (distance < 0 || !turn) {  // no guidance: a passenger is getting in or out
+            keys.space = true;
+            return keys;
+        }
+        float target = 30.0f;
+        if (turn->text().rfind("Turn", 0) == 0 && Number("NextTurn") < 30) target = 14.0f;
+        target = std::min(target, 3.6f * std::sqrt(2.0f * 2.0f * std::max(distance - 2.0f, 0.0f)));
+        keys.up = speed < target - 1.0f;
+        keys.space = speed > target + 4.0f || distance <= 2;
+        const float aim = AimAtTrail();
+        keys.left = aim < -4.0f;
+        keys.right = aim > 4.0f;
+        return keys;
+    }
+
+private:
+    // The first whole number in a label, or -1 when the label is not on screen.
+    static int Number(const char* label) {
+        engine::Ref<engine::Text> text = engine::UI::FindText(label);
+        if (!text) return -1;
+        const std::string& s = text->text();
+        const size_t at = s.find_first_of("0123456789");
+        return at == std::string::npos ? -1 : std::atoi(s.c_str() + at);
+    }
+
+    // Degrees from straight ahead to the second mark of the trail (about 10 m on), as the
+    // player sees it over the bonnet; positive to the right.
+    static float AimAtTrail() {
+        engine::Ref<engine::GameObject> trail = engine::GameObject::Find("RouteTrail");
+        if (!trail || !GameManager::instace || !GameManager::instace->currentPlayer) return 0.0f;
+        const engine::Transform& car = *GameManager::instace->currentPlayer;
+        engine::Transform* mark = nullptr;
+        for (int i = 0, seen = 0; i < trail->transform()->childCount() && seen < 2; ++i) {
+            engine::Transform* child = trail->transform()->GetChild(i);
+            if (child->gameObject()->activeSelf()) mark = child, ++seen;
+        }
+        if (!mark) return 0.0f;
+        engine::Vector3 to = mark->position() - car.position(), ahead = car.forward();
+        to.y = ahead.y = 0;
+        return engine::Vector3::SignedAngle(ahead, to, engine::Vector3::up());
+    }
+};
+
+}  // namespace
+
+// Levels 0 and 1 with only what the HUD shows and only keys: the guidance is enough to find
+// every passenger and every zone.
+TEST_F(KeyboardShortcutsTest, ADriverWhoReadsOnlyTheHudCompletesLevelsZeroAndOne) {
+    for (int level = 0; level < 2; ++level) {
+        SCOPED_TRACE(level);
+        engine::SceneManager::LoadScene("MainScene");
+        Step(150);
+        ASSERT_TRUE(engine::UI::FindButton("StartButton"));
+        Tap(SDLK_RETURN);
+        if (engine::UI::FindButton("SeatbeltButton")->GetComponentInChildren<engine::Text>()->text() == "BELT OFF")
+            Tap(SDLK_b);
+        HudReader reader;
+        HudReader::Keys held;
+        for (int frame = 0; frame < 60 * 200 && !GameManager::instace->levelEnded(); ++frame) {
+            const HudReader::Keys keys = reader.Decide();
+            Hold(SDLK_LEFT, keys.left, held.left);
+            Hold(SDLK_RIGHT, keys.right, held.right);
+            Hold(SDLK_UP, keys.up, held.up);
+            Hold(SDLK_SPACE, keys.space, held.space);
+            Step();
+        }
+        for (SDL_Keycode key : {SDLK_LEFT, SDLK_RIGHT, SDLK_UP, SDLK_SPACE}) Key(key, false);
+        held = HudReader::Keys{};
+        ASSERT_TRUE(GameManager::instace->levelEnded()) << "level " << level << " was not over";
+        StepSeconds(2.0f);
+        EXPECT_TRUE(UIManager::instance->questCompletePanel->activeSelf()) << "level " << level << " failed";
+        EXPECT_EQ(GlobalData::UnlockedLevels(), level + 1);
+    }
 }
