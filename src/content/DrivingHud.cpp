@@ -51,11 +51,12 @@ size_t NearestLeg(const std::vector<Vector3>& points, Vector3 p) {
     return best;
 }
 
-// A beacon: a tall thin pillar with a block on top, seen over the roofs from anywhere near.
+// A beacon: a tall thin pillar with a block on top, seen over the roofs from anywhere near. It
+// starts above head height, so the passenger under it stays in view.
 Ref<engine::GameObject> Beacon(const std::string& name, Color colour) {
     Ref<engine::GameObject> beacon = engine::GameObject::Create(name);
-    content::DrawnBox(name + "Pillar", beacon->transform(), Vector3(0, 30, 0), Vector3(0.7f, 60, 0.7f), colour);
-    content::DrawnBox(name + "Top", beacon->transform(), Vector3(0, 62, 0), Vector3(3, 3, 3), colour);
+    content::DrawnBox(name + "Pillar", beacon->transform(), Vector3(0, 33, 0), Vector3(0.5f, 60, 0.5f), colour);
+    content::DrawnBox(name + "Top", beacon->transform(), Vector3(0, 64, 0), Vector3(3, 3, 3), colour);
     beacon->SetActive(false);
     return beacon;
 }
