@@ -200,6 +200,7 @@ void DrivingHud::HideGuidance() {
 }
 
 void DrivingHud::ShowBelt(bool fastened) {
+    if (driverStrap) driverStrap->SetActive(fastened);
     if (beltCaption) beltCaption->SetText(fastened ? "BELT ON" : "BELT OFF");
     if (beltButton) beltButton->color = fastened ? Color(0.2f, 0.75f, 0.3f) : Color(0.9f, 0.25f, 0.2f);
 }
@@ -210,6 +211,21 @@ void DrivingHud::ShowDamage(const GameManager& game, const PlayerController& tax
     const bool pursued = level && level->policeAI && level->policeAI->activeSelf();
     if (damagePanel) damagePanel->SetActive(taxi.policeChase && (pursued || taxi.hitCounter > 0));
     if (damageFill) damageFill->SetFillAmount(static_cast<float>(taxi.hitCounter) / kPursuitHits);
+}
+
+// A driver's head and chest beside the belt control, with a strap of small blocks from the
+// shoulder to the hip.
+void AddDriverIcon(DrivingHud& hud, engine::Transform* canvas) {
+    const Vector2 bottomRight(1, 0), centre(0.5f, 0.5f);
+    Ref<engine::GameObject> icon = ui::Group("DriverIcon", canvas, {{-235, 330}, {80, 90}, bottomRight});
+    ui::Picture("Chest", icon->transform(), {{0, -18}, {64, 50}, centre}, Color(0.2f, 0.3f, 0.6f));
+    ui::Picture("Head", icon->transform(), {{0, 28}, {30, 30}, centre}, Color(0.95f, 0.8f, 0.65f));
+    hud.driverStrap = ui::Group("Strap", icon->transform(), {{0, -18}, {64, 50}, centre});
+    for (int i = 0; i < 5; ++i) {
+        const float x = -24.0f + 12.0f * static_cast<float>(i), y = 18.0f - 9.0f * static_cast<float>(i);
+        ui::Picture("StrapPiece", hud.driverStrap->transform(), {{x, y}, {14, 12}, centre}, Color(0.15f, 0.9f, 0.3f));
+    }
+    hud.driverStrap->SetActive(false);
 }
 
 Ref<DrivingHud> AddDrivingHud(engine::Transform* canvas, Ref<engine::Image> beltButton, const CityLayout& city) {
@@ -226,6 +242,7 @@ Ref<DrivingHud> AddDrivingHud(engine::Transform* canvas, Ref<engine::Image> belt
     hud->beltButton = beltButton;
     hud->beltCaption = beltButton ? beltButton->GetComponentInChildren<engine::Text>() : nullptr;
     if (hud->beltCaption) hud->beltCaption->fontSize = 30;  // "BELT OFF" on one line
+    AddDriverIcon(*hud, canvas);
     hud->damagePanel = ui::Group("Damage", canvas, {{-190, -150}, {300, 56}, topRight});
     ui::Label("Caption", hud->damagePanel->transform(), "Car damage", {{0, 14}, {300, 28}, {0.5f, 0.5f}}, 22);
     ui::Picture("Track", hud->damagePanel->transform(), {{0, -14}, {280, 18}, {0.5f, 0.5f}}, Color(0, 0, 0, 0.5f));

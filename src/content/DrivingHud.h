@@ -44,6 +44,8 @@ public:
     engine::Ref<engine::GameObject> guidancePanel;
     engine::Ref<engine::Image> beltButton;
     engine::Ref<engine::Text> beltCaption;
+    // The driver beside the BELT control: the strap across the chest shows only when fastened.
+    engine::Ref<engine::GameObject> driverStrap;
     engine::Ref<engine::GameObject> damagePanel;
     engine::Ref<engine::Image> damageFill;
     engine::Ref<engine::GameObject> passengerBeacon, zoneBeacon;

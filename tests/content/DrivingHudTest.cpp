@@ -105,5 +105,7 @@ TEST_F(DrivingHudTest, TheFirstPassengerIsShownWithItsDistanceAndTheBeltOnItsCon
         EXPECT_EQ(GameManager::instace->seatbelt, fastened);
         EXPECT_EQ(engine::UI::FindButton("SeatbeltButton")->GetComponentInChildren<engine::Text>()->text(),
                   fastened ? "BELT ON" : "BELT OFF");
+        engine::Ref<engine::GameObject> strap = engine::GameObject::Find("Strap");
+        EXPECT_EQ(strap && strap->activeInHierarchy(), fastened) << "the driver's strap";
     }
 }
