@@ -318,6 +318,30 @@ TEST_F(VehicleControllerTest, KeysAndButtonsGiveLessLockAtSpeedAStickKeepsItsOwn
     }
 }
 
+// The steering sensitivity of the settings scales key and button steering too: at the same
+// speed a higher setting gives more lock.
+TEST_F(VehicleControllerTest, KeyAndButtonSteeringStillFollowsTheSensitivity) {
+    float locks[2];
+    int i = 0;
+    for (float sensitivity : {0.0f, 1.0f}) {
+        PlayerPrefs::SetFloat("sensitivity", sensitivity);
+        auto car = SettledCar();
+        while (car->ForwardSpeed() < 30.0f) {
+            Press(1.0f);
+            Step();
+        }
+        hand.value = VehicleInput{1.0f, 0.6f, 0.0f, false, true};
+        StepSeconds(1.0f);
+        locks[i++] = car->SteerAngle() / VehicleController::DigitalLockShare(car->ForwardSpeed());
+        Destroy(car->gameObject());
+        Destroy(GameObject::Find("Ground"));
+        Step();
+    }
+    const float designed = VehicleTuning{}.maxSteerAngle;
+    EXPECT_NEAR(locks[0], designed * VehicleController::SensitivityScales(0.0f).angle, 1.0f);
+    EXPECT_NEAR(locks[1], designed * VehicleController::SensitivityScales(1.0f).angle, 1.0f);
+}
+
 // The handbrake (Space) stops the car and keeps it standing however long it is held; the brake
 // pedal holds a stopped car for a moment before it reverses.
 TEST_F(VehicleControllerTest, TheHandbrakeNeverReversesAndTheBrakeWaitsAtAStand) {
