@@ -112,7 +112,7 @@ void DrivingHud::Update() {
     ShowGuidance(*game, *taxi);
 }
 
-bool DrivingHud::FindGoal(const GameManager& game, const PlayerController& taxi, Goal& goal) const {
+bool DrivingHud::FindGoal(GameManager& game, const PlayerController& taxi, Goal& goal) {
     Ref<Level> level = game.currentQuest ? game.currentQuest->GetComponent<Level>() : nullptr;
     if (!level || game.currentQuest->isBonusLevel || game.levelEnded()) return false;
     if (level->trophyLevel || taxi.taxiOccupied) {
@@ -125,7 +125,11 @@ bool DrivingHud::FindGoal(const GameManager& game, const PlayerController& taxi,
         goal = {zone->transform()->position(), zone->transform()->forward(), false};
         return true;
     }
-    for (const Ref<PassengerController>& p : engine::FindObjectsOfType<PassengerController>()) {
+    if (passengersOf.Get() != &game) {
+        passengers = engine::FindObjectsOfType<PassengerController>();
+        passengersOf = &game;
+    }
+    for (const Ref<PassengerController>& p : passengers) {
         if (!p || p->passengerTriggered) continue;
         goal = {p->transform()->position(), p->transform()->forward(), true};
         return true;
@@ -133,7 +137,7 @@ bool DrivingHud::FindGoal(const GameManager& game, const PlayerController& taxi,
     return false;
 }
 
-void DrivingHud::ShowGuidance(const GameManager& game, const PlayerController& taxi) {
+void DrivingHud::ShowGuidance(GameManager& game, const PlayerController& taxi) {
     Goal goal;
     if (!FindGoal(game, taxi, goal)) return HideGuidance();
     const engine::Transform& car = *game.currentPlayer;

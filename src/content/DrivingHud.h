@@ -14,6 +14,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
+class PassengerController;
 class PlayerController;
 class GameManager;
 
@@ -58,8 +59,8 @@ private:
         engine::Vector3 at, arrive;
         bool passenger = false;
     };
-    bool FindGoal(const GameManager& game, const PlayerController& taxi, Goal& goal) const;
-    void ShowGuidance(const GameManager& game, const PlayerController& taxi);
+    bool FindGoal(GameManager& game, const PlayerController& taxi, Goal& goal);
+    void ShowGuidance(GameManager& game, const PlayerController& taxi);
     void HideGuidance();
     void Plan(const engine::Transform& car, const Goal& goal);
     void PlaceTrail(engine::Vector3 car);
@@ -68,6 +69,9 @@ private:
 
     CityLayout city;
     RoadGraph roads;
+    // The level's passengers, found once per level (a level never adds any).
+    engine::Ref<GameManager> passengersOf;
+    std::vector<engine::Ref<PassengerController>> passengers;
     GuidanceRoute route;
     Goal planned;
     bool hasPlan = false;
