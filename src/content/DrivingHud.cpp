@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "content/Build.h"
+#include "content/CoinPickup.h"
 #include "content/UiBuild.h"
 #include "gameplay/DropLocation.h"
 #include "gameplay/GameManager.h"
@@ -114,7 +115,8 @@ void DrivingHud::Update() {
 
 bool DrivingHud::FindGoal(GameManager& game, const PlayerController& taxi, Goal& goal) {
     Ref<Level> level = game.currentQuest ? game.currentQuest->GetComponent<Level>() : nullptr;
-    if (!level || game.currentQuest->isBonusLevel || game.levelEnded()) return false;
+    if (!level || game.levelEnded()) return false;
+    if (game.currentQuest->isBonusLevel) return NearestCoin(game, goal);
     if (level->trophyLevel || taxi.taxiOccupied) {
         Ref<DropLocation> zone;
         const size_t index = static_cast<size_t>(taxi.droppingPassengerIndex);
@@ -122,7 +124,7 @@ bool DrivingHud::FindGoal(GameManager& game, const PlayerController& taxi, Goal&
         if (!level->trophyLevel && index < taxi.currentPassengers.size() && taxi.currentPassengers[index])
             zone = taxi.currentPassengers[index]->p_DropLocation;
         if (!zone || zone->locationReached) return false;
-        goal = {zone->transform()->position(), zone->transform()->forward(), false};
+        goal = {zone->transform()->position(), zone->transform()->forward(), Goal::Zone};
         return true;
     }
     if (passengersOf.Get() != &game) {
@@ -131,10 +133,27 @@ bool DrivingHud::FindGoal(GameManager& game, const PlayerController& taxi, Goal&
     }
     for (const Ref<PassengerController>& p : passengers) {
         if (!p || p->passengerTriggered) continue;
-        goal = {p->transform()->position(), p->transform()->forward(), true};
+        goal = {p->transform()->position(), p->transform()->forward(), Goal::Passenger};
         return true;
     }
     return false;
+}
+
+// In a bonus level: the coin nearest to the taxi that is still on the road.
+bool DrivingHud::NearestCoin(GameManager& game, Goal& goal) {
+    if (coinsOf.Get() != &game) {
+        coins = engine::FindObjectsOfType<CoinPickup>();
+        coinsOf = &game;
+    }
+    const Vector3 car = Flat(game.currentPlayer->position());
+    float best = 1e30f;
+    for (const Ref<CoinPickup>& coin : coins) {
+        if (!coin) continue;  // taken
+        const Vector3 at = coin->transform()->position();
+        const float d = Flat(at - car).sqrMagnitude();
+        if (d < best) best = d, goal = {at, Vector3::zero(), Goal::Coin};
+    }
+    return best < 1e30f;
 }
 
 void DrivingHud::ShowGuidance(GameManager& game, const PlayerController& taxi) {
@@ -147,23 +166,26 @@ void DrivingHud::ShowGuidance(GameManager& game, const PlayerController& taxi) {
     if (guidancePanel) guidancePanel->SetActive(true);
     if (guidance) guidance->SetText(GuidanceText(route));
     if (guidanceDistance) {
-        guidanceDistance->SetText(std::string(goal.passenger ? "Passenger" : "Drop-off") + " " +
-                                  std::to_string(static_cast<int>(route.remaining)) + " m");
+        static const char* const kWhat[] = {"Passenger", "Drop-off", "Coin"};
+        guidanceDistance->SetText(std::string(kWhat[goal.kind]) + " " + std::to_string(static_cast<int>(route.remaining)) + " m");
     }
-    Ref<engine::GameObject> shown = goal.passenger ? passengerBeacon : zoneBeacon;
-    Ref<engine::GameObject> other = goal.passenger ? zoneBeacon : passengerBeacon;
+    Ref<engine::GameObject> shown = goal.kind == Goal::Passenger ? passengerBeacon : zoneBeacon;
+    Ref<engine::GameObject> other = goal.kind == Goal::Passenger ? zoneBeacon : passengerBeacon;
     if (other) other->SetActive(false);
     if (shown) {
         shown->transform()->SetPosition(Flat(goal.at));
-        shown->SetActive(true);
+        shown->SetActive(goal.kind != Goal::Coin);  // a coin on the road is seen as it is
     }
     PlaceTrail(car.position());
 }
 
 void DrivingHud::Plan(const engine::Transform& car, const Goal& goal) {
     // A passenger is met in the lane beside them; a zone lies in its lane already.
-    const Vector3 to = goal.passenger ? goal.at + Vector3::Cross(Vector3::up(), goal.arrive) * -4.5f : goal.at;
-    route.points = KeepRight(roads.Route(car.position(), to, car.forward(), goal.arrive), city.roadWidth / 4);
+    const bool passenger = goal.kind == Goal::Passenger;
+    const Vector3 to = passenger ? goal.at + Vector3::Cross(Vector3::up(), goal.arrive) * -4.5f : goal.at;
+    // A coin may lie in either lane: the trail runs down the middle of the road to it.
+    const float lane = goal.kind == Goal::Coin ? 0.0f : city.roadWidth / 4;
+    route.points = KeepRight(roads.Route(car.position(), to, car.forward(), goal.arrive), lane);
     planned = goal;
     hasPlan = true;
     plannedAt = engine::Time::timeAsDouble();

@@ -1,6 +1,6 @@
 // What the HUD tells a driver beyond the level's own labels: the speed, where to go next (a
 // beacon over the waiting passenger or the drop-off zone, the distance, the next turn along the
-// roads and a trail of marks on the road), the seat belt's state, and the car's damage in a
+// roads and a trail of marks on the road; the nearest coin in a bonus level), the seat belt's state, and the car's damage in a
 // pursuit.
 #pragma once
 
@@ -14,6 +14,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
+class CoinPickup;
 class PassengerController;
 class PlayerController;
 class GameManager;
@@ -56,9 +57,11 @@ public:
 
 private:
     struct Goal {
+        enum Kind { Passenger, Zone, Coin };
         engine::Vector3 at, arrive;
-        bool passenger = false;
+        Kind kind = Zone;
     };
+    bool NearestCoin(GameManager& game, Goal& goal);
     bool FindGoal(GameManager& game, const PlayerController& taxi, Goal& goal);
     void ShowGuidance(GameManager& game, const PlayerController& taxi);
     void HideGuidance();
@@ -72,6 +75,8 @@ private:
     // The level's passengers, found once per level (a level never adds any).
     engine::Ref<GameManager> passengersOf;
     std::vector<engine::Ref<PassengerController>> passengers;
+    engine::Ref<GameManager> coinsOf;  // and a bonus level's coins; a taken coin is gone
+    std::vector<engine::Ref<CoinPickup>> coins;
     GuidanceRoute route;
     Goal planned;
     bool hasPlan = false;

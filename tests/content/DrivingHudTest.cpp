@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "content/Content.h"
+#include "data/GlobalData.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/PassengerController.h"
 #include "platform/core/Core.h"
@@ -108,4 +109,16 @@ TEST_F(DrivingHudTest, TheFirstPassengerIsShownWithItsDistanceAndTheBeltOnItsCon
         engine::Ref<engine::GameObject> strap = engine::GameObject::Find("Strap");
         EXPECT_EQ(strap && strap->activeInHierarchy(), fastened) << "the driver's strap";
     }
+}
+
+TEST_F(DrivingHudTest, ABonusLevelLeadsToTheNearestCoin) {
+    GlobalData::UnlockedLevels(6);
+    engine::SceneManager::LoadScene("MainScene");
+    Step(2);
+    Tap("StartButton");
+    StepSeconds(1.0f);
+    const std::string distance = TextOf("GoalDistance");
+    EXPECT_EQ(distance.rfind("Coin ", 0), 0u) << distance;
+    engine::Ref<engine::GameObject> beacon = engine::GameObject::Find("ZoneBeacon");
+    EXPECT_FALSE(beacon && beacon->activeInHierarchy()) << "a coin needs no beacon";
 }
