@@ -1,20 +1,32 @@
 // The settings panel's stored sliders and quality indicators.
 #include "menu/Settings.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "data/GlobalData.h"
 #include "menu/SceneFields.h"
 #include "menu/SoundManager.h"
+#include "platform/core/Log.h"
 
 namespace {
-// Puts `slider` at `stored` and its label at the stored percentage.
+// Puts `slider` at the stored value and its label at its percentage; a stored value outside
+// 0..1 shows as the nearest usable one, with a log line.
 void ShowStored(const engine::Ref<engine::Slider>& slider, const engine::Ref<engine::Text>& label,
-                float (*stored)()) {
-    if (slider) slider->SetValue(stored());
-    if (label) label->SetText(Settings::Percent(stored()));
+                float (*stored)(), const char* name) {
+    const float value = Settings::Usable(stored());
+    if (!(value == stored()))
+        engine::Log::Write(std::string("Settings: stored ") + name + " " + std::to_string(stored()) +
+                           " is outside 0 to 1; " + Settings::Percent(value) + " is used");
+    if (slider) slider->SetValue(value);
+    if (label) label->SetText(Settings::Percent(value));
 }
 }  // namespace
+
+float Settings::Usable(float stored) {
+    return std::isnan(stored) ? 0.5f : std::clamp(stored, 0.0f, 1.0f);
+}
 
 std::string Settings::Percent(float value) {
     return std::to_string(std::lround(value * 100.0f)) + "%";
@@ -28,9 +40,9 @@ void Settings::Start() {
     scene_fields::Require(musicSlider, *this, "Settings", "musicSlider");
     scene_fields::Require(sfxSlider, *this, "Settings", "sfxSlider");
     scene_fields::Require(sensitivitySlider, *this, "Settings", "sensitivitySlider");
-    ShowStored(musicSlider, musicTxt, &GlobalData::musicVolume);
-    ShowStored(sfxSlider, sfxTxt, &GlobalData::sfxVolume);
-    ShowStored(sensitivitySlider, sensTxt, &GlobalData::sensitivity);
+    ShowStored(musicSlider, musicTxt, &GlobalData::musicVolume, "musicVolume");
+    ShowStored(sfxSlider, sfxTxt, &GlobalData::sfxVolume, "sfxVolume");
+    ShowStored(sensitivitySlider, sensTxt, &GlobalData::sensitivity, "sensitivity");
     SetQuality(GlobalData::qualityLevel());
 }
 

@@ -38,6 +38,9 @@ public:
 
     // A 0..1 value as a whole percentage: 0.5 gives "50%", 0.333 gives "33%".
     static std::string Percent(float value);
+    // A stored volume or sensitivity as the sliders and the mixer can use it: within 0..1, and
+    // the default 0.5 for a value that is not a number (an old or edited store may hold either).
+    static float Usable(float stored);
 
 private:
     engine::Ref<engine::AudioSource> mainSource;

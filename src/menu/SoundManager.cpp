@@ -5,6 +5,7 @@
 
 #include "data/GlobalData.h"
 #include "menu/SceneFields.h"
+#include "menu/Settings.h"
 
 engine::Ref<SoundManager> SoundManager::ins;
 
@@ -18,7 +19,7 @@ void SoundManager::Awake() {
 }
 
 void SoundManager::PlaySFX(engine::AudioClipRef audioClip) {
-    PlaySFX(std::move(audioClip), GlobalData::sfxVolume());
+    PlaySFX(std::move(audioClip), Settings::Usable(GlobalData::sfxVolume()));
 }
 
 void SoundManager::PlaySFX(engine::AudioClipRef audioClip, float vol) {

@@ -115,6 +115,34 @@ TEST_F(SettingsTest, NextEffectPlaysAtTheNewEffectsVolume) {
     EXPECT_FLOAT_EQ(engine::Audio::Recorder()->Plays().back().volumeScale, 0.25f);
 }
 
+// An old or edited store may hold volumes outside 0..1 or not numbers at all: the panel and the
+// effects use the nearest usable value.
+TEST_F(SettingsTest, StoredSettingsOutsideZeroToOneAreUsedAsTheNearest) {
+    struct Case {
+        float stored;
+        const char* shown;
+        float effectVolume;
+    };
+    const Case cases[] = {{1e30f, "100%", 1.0f}, {-5.0f, "0%", 0.0f}, {INFINITY, "100%", 1.0f},
+                          {-INFINITY, "0%", 0.0f}, {NAN, "50%", 0.5f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        GlobalData::sfxVolume(c.stored);
+        GlobalData::sensitivity(c.stored);
+        MakePanel();
+        EXPECT_EQ(sfxLabel->text(), c.shown);
+        EXPECT_EQ(sensLabel->text(), c.shown);
+        EXPECT_FLOAT_EQ(sfx->value(), c.effectVolume);
+        EXPECT_GE(log.Count("Settings: stored sfxVolume"), 1);
+        GlobalData::sfxVolume(c.stored);  // as stored, whatever the slider wrote back
+        engine::Audio::Recorder()->ClearPlays();
+        soundManager->PlaySFX(engine::AudioClips::Get("click"));
+        ASSERT_EQ(engine::Audio::Recorder()->Plays().size(), 1u);
+        EXPECT_FLOAT_EQ(engine::Audio::Recorder()->Plays().back().volumeScale, c.effectVolume);
+        log.Clear();
+    }
+}
+
 TEST_F(SettingsTest, QualityShowsOnlyItsIndicatorAndIsStored) {
     engine::Ref<Settings> panel = MakePanel();
     panel->SetQuality(2);
