@@ -159,13 +159,15 @@ private:
     std::string file;
 };
 
-// Reads up to one byte more than `limit`, so that the caller can tell a file that is too big.
+// Reads the file in pieces, stopping once it holds more than `limit` bytes, so that the caller
+// can tell a file that is too big without reading it whole.
 bool ReadWhole(const std::string& path, std::string& text, std::size_t limit) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
-    text.assign(limit + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(in.gcount()));
+    text.clear();
+    char piece[1 << 16];
+    while (text.size() <= limit && (in.read(piece, sizeof piece) || in.gcount() > 0))
+        text.append(piece, static_cast<std::size_t>(in.gcount()));
     return !in.bad();
 }
 

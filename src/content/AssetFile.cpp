@@ -255,8 +255,8 @@ json ParseJson(const std::string& text, const std::string& path) {
 std::unique_ptr<AssetDocument> AssetDocument::Parse(const std::string& text,
                                                     const std::string& path) {
     if (text.size() > kMaxAssetBytes)
-        throw AssetError(path + ": " + std::to_string(text.size()) + " bytes; an asset file " +
-                         "may hold at most " + std::to_string(kMaxAssetBytes));
+        throw AssetError(path + ": larger than " + std::to_string(kMaxAssetBytes) +
+                         " bytes, the most an asset file may hold");
     auto parsed = std::make_unique<Json>();
     parsed->value = ParseJson(text, path);
     if (!parsed->value.is_object()) throw AssetError(path + ": expected an object at the top");
@@ -266,11 +266,12 @@ std::unique_ptr<AssetDocument> AssetDocument::Parse(const std::string& text,
 std::unique_ptr<AssetDocument> AssetDocument::Load(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw AssetError(path + ": cannot be read");
-    // Read at most one byte past the limit, so that a huge file is refused without being read.
-    std::string text(kMaxAssetBytes + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    // In pieces, so that a huge file is refused after one piece past the limit.
+    std::string text;
+    char piece[1 << 16];
+    while (text.size() <= kMaxAssetBytes && (in.read(piece, sizeof piece) || in.gcount() > 0))
+        text.append(piece, static_cast<size_t>(in.gcount()));
     if (in.bad()) throw AssetError(path + ": cannot be read");
-    text.resize(static_cast<size_t>(in.gcount()));
     return Parse(text, path);
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "content/CarCatalog.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -85,12 +86,16 @@ TEST(AssetFileTest, FilesBeyondTheBoundsAreNamedNotFatal) {
         {R"({"a": 1e999})", "t.json: a: number overflow parsing '1e999'"},
         {R"({"list": [{"n": 1}, {"n": -1e999}]})", "t.json: list[1].n: number overflow parsing '-1e999'"},
         {R"({"x": )" + deep + "}", "t.json: x[0][0]"},
-        {std::string(kMaxAssetBytes + 1, ' '), "t.json: 1048577 bytes; an asset file may hold at most"},
+        {std::string(kMaxAssetBytes + 1, ' '), "t.json: larger than 1048576 bytes, the most an asset file may hold"},
     };
     for (const auto& [text, message] : cases) {
         std::string error = ErrorOf([&] { AssetDocument::Parse(text, "t.json"); });
         EXPECT_EQ(error.rfind(message, 0), 0u) << "got: " << error << "\nwanted: " << message;
     }
+    testsupport::TempFolder folder;
+    ASSERT_TRUE(testsupport::WriteFile(folder.File("big.json"), std::string(3 * kMaxAssetBytes, ' ')));
+    EXPECT_EQ(ErrorOf([&] { AssetDocument::Load(folder.File("big.json")); }),
+              folder.File("big.json") + ": larger than 1048576 bytes, the most an asset file may hold");
     auto doc = AssetDocument::Parse(longList, "t.json");
     EXPECT_EQ(ErrorOf([&] { doc->root().Ints("l"); }), "t.json: l: holds 1001 items; at most 1000 are allowed");
 }

@@ -101,6 +101,11 @@ TEST_F(ProgramTest, ABadScriptIsRefusedBeforeAnythingRuns) {
     Outcome missing = Taxi({"--headless", "--script", folder.File("none.txt"), "--prefs", prefs});
     EXPECT_EQ(missing.status, 2);
     EXPECT_NE(missing.err.find("none.txt"), std::string::npos) << missing.err;
+    std::string huge = folder.File("huge.txt");
+    ASSERT_TRUE(testsupport::WriteFile(huge, std::string(3 << 20, '#')));
+    Outcome big = Taxi({"--headless", "--script", huge, "--prefs", prefs});
+    EXPECT_EQ(big.status, 2);
+    EXPECT_NE(big.err.find(huge + ": a script may hold at most 1048576 bytes"), std::string::npos) << big.err;
     EXPECT_FALSE(std::filesystem::exists(folder.File("data"))) << "a bad script created a store";
 }
 
