@@ -235,6 +235,12 @@ std::string Problem(const json::exception& e) {
     return end == std::string::npos ? text : text.substr(end + 2);
 }
 
+// "field: " for the field the parser was in, or nothing at the top.
+std::string Field(const ParsePlace& place) {
+    std::string field = place.Path();
+    return field.empty() ? "" : field + ": ";
+}
+
 json ParseJson(const std::string& text, const std::string& path) {
     ParsePlace place;
     try {
@@ -243,10 +249,9 @@ json ParseJson(const std::string& text, const std::string& path) {
             return true;
         });
     } catch (const json::parse_error& e) {
-        throw AssetError(path + ": not valid JSON (byte " + std::to_string(e.byte) + ")");
+        throw AssetError(path + ": " + Field(place) + "not valid JSON (byte " + std::to_string(e.byte) + ")");
     } catch (const json::exception& e) {
-        std::string field = place.Path();
-        throw AssetError(path + ": " + (field.empty() ? "" : field + ": ") + Problem(e));
+        throw AssetError(path + ": " + Field(place) + Problem(e));
     }
 }
 

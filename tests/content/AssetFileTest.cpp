@@ -70,7 +70,10 @@ TEST(AssetFileTest, BadFieldsAreNamedWithTheirPath) {
 TEST(AssetFileTest, UnreadableAndMalformedFilesAreNamed) {
     EXPECT_EQ(ErrorOf([] { AssetDocument::Load("/nonexistent/x.json"); }),
               "/nonexistent/x.json: cannot be read");
-    EXPECT_EQ(ErrorOf([] { AssetDocument::Parse("{\"a\": ", "t.json"); }).rfind("t.json: not valid JSON", 0), 0u);
+    EXPECT_EQ(ErrorOf([] { AssetDocument::Parse("{\"a\": ", "t.json"); }).rfind("t.json: a: not valid JSON", 0), 0u);
+    EXPECT_EQ(ErrorOf([] { AssetDocument::Parse(R"({"a": [1, 2, {"b": tru}]})", "t.json"); }),
+              "t.json: a[2].b: not valid JSON (byte 23)");
+    EXPECT_EQ(ErrorOf([] { AssetDocument::Parse("nope", "t.json"); }), "t.json: not valid JSON (byte 2)");
     EXPECT_EQ(ErrorOf([] { AssetDocument::Parse("[1]", "t.json"); }),
               "t.json: expected an object at the top");
 }

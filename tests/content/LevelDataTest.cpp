@@ -67,7 +67,7 @@ TEST_F(LevelDataTest, BrokenFilesNameTheFileAndField) {
         {"level_missing_road.json", "level_missing_road.json: passengers[1].road: missing"},
         {"level_diagonal_road.json", "level_diagonal_road.json: passengers[0].road: the two intersections"},
         {"level_wrong_type.json", "level_wrong_type.json: start.at: expected a number, found a string"},
-        {"level_syntax.json", "level_syntax.json: not valid JSON"},
+        {"level_syntax.json", "level_syntax.json: dropZones[1].walkPoint.side: not valid JSON (byte 693)"},
     };
     for (const auto& [file, message] : cases) {
         std::string error = Error(file);

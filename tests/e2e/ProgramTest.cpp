@@ -155,7 +155,7 @@ TEST_F(ProgramTest, ABrokenAssetFileStopsTheProgramWithItsNameAndField) {
     };
     const Case cases[] = {
         {"levels/Level2.json", "level_zone_short.json", "Level2.json: passengers[1]: has no drop-off zone left"},
-        {"levels/Level2.json", "level_syntax.json", "Level2.json: not valid JSON"},
+        {"levels/Level2.json", "level_syntax.json", "Level2.json: dropZones[1].walkPoint.side: not valid JSON"},
         {"cars.json", "cars_missing_tuning.json", "cars.json: cars[0].tuning: missing"},
         {"levels/Level17.json", nullptr, "Level17.json: cannot be read"},
         {"city.json", "city_road_overflow.json", "city.json: roadWidth: number overflow parsing '1e999'"},
