@@ -61,7 +61,11 @@ void Menu_UI_Manager::UpdateCoinsTxt() {
 }
 
 void Menu_UI_Manager::SetMap() {
-    const int unlocked = GlobalData::UnlockedLevels();
+    // A stored value below 0 (an old or edited store) shows as the first stage at 0.
+    const int stored = GlobalData::UnlockedLevels();
+    const int unlocked = std::max(stored, 0);
+    if (unlocked != stored)
+        engine::Log::Write("Menu_UI_Manager: stored level " + std::to_string(stored) + " is below 0; 0 is shown");
     const int stage = std::clamp(unlocked / kLevelsPerStage, 0, kLastStage);
     if (stage >= static_cast<int>(mapData.size())) {
         scene_fields::Report(*this, "Menu_UI_Manager",

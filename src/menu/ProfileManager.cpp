@@ -4,6 +4,7 @@
 #include "analytics/GA_Analytics.h"
 #include "data/GlobalData.h"
 #include "menu/SceneFields.h"
+#include "platform/core/Log.h"
 #include "platform/store/PrefsStore.h"
 
 namespace {
@@ -66,9 +67,17 @@ void ProfileManager::ApplyName() {
     Report(true);
 }
 
+// The stored level progress, or 0 for a value below it (an old or edited store), with a log line.
+int ProfileManager::UsableUnlocked() const {
+    const int stored = GlobalData::UnlockedLevels();
+    if (stored >= 0) return stored;
+    engine::Log::Write("ProfileManager: stored level " + std::to_string(stored) + " is below 0; 0 is shown");
+    return 0;
+}
+
 // Five unlocked levels make one player level; the bar shows the remainder in tenths.
 void ProfileManager::SetLevelProgress() {
-    const int unlocked = GlobalData::UnlockedLevels();
+    const int unlocked = UsableUnlocked();
     const int step = unlocked % kLevelsPerPlayerLevel;
     for (const engine::Ref<engine::Text>& label : playerLevelTxt) {
         SetLabel(label, std::to_string(unlocked / kLevelsPerPlayerLevel));
@@ -84,7 +93,7 @@ void ProfileManager::SetLevelProgress() {
 }
 
 void ProfileManager::SetStats() {
-    SetLabel(winsTxt, std::to_string(GlobalData::UnlockedLevels()));
+    SetLabel(winsTxt, std::to_string(UsableUnlocked()));
     SetLabel(winStreakTxt, std::to_string(GlobalData::WinStreak_Global()));
     SetLabel(killsTxt, std::to_string(GlobalData::KillCount_Global()));
     SetLabel(storePurchasesTxt, std::to_string(GlobalData::TotalPlayerPurchased()));

@@ -48,6 +48,7 @@ public:
 
 private:
     void SetLevelProgress();
+    int UsableUnlocked() const;
     void SetStats();
     void Report(bool nameChanged) const;
 

@@ -91,7 +91,8 @@ TEST_F(Menu_UI_ManagerTest, MapShowsTheStageOfTenLevelsAndItsProgress) {
     };
     for (Case c : {Case{0, "Place0", "(0/10)", "ULLLL"}, Case{25, "Place2", "(5/10)", "TTULL"},
                    Case{47, "Place4", "(7/10)", "TTTTU"}, Case{63, "Place4", "(3/10)", "TTTTU"},
-                   Case{10, "Place1", "(0/10)", "TULLL"}}) {
+                   Case{10, "Place1", "(0/10)", "TULLL"}, Case{-5, "Place0", "(0/10)", "ULLLL"},
+                   Case{2147483647, "Place4", "(7/10)", "TTTTU"}}) {
         GlobalData::UnlockedLevels(c.counter);
         MakeMenu();
         EXPECT_EQ(location->text(), c.location) << c.counter;

@@ -90,16 +90,19 @@ TEST_F(ProfileManagerTest, LevelAndProgressComeFromTheUnlockedCounter) {
         const char* level;
         float fill;
         const char* progress;
+        const char* wins;
     };
-    for (Case c : {Case{7, "1", 0.2f, "20/100"}, Case{14, "2", 0.4f, "40/100"},
-                   Case{15, "3", 0.0f, "0/100"}, Case{4, "0", 0.4f, "40/100"}}) {
+    // A stored counter below 0 (an old or edited store) shows as 0.
+    for (Case c : {Case{7, "1", 0.2f, "20/100", "7"}, Case{14, "2", 0.4f, "40/100", "14"},
+                   Case{15, "3", 0.0f, "0/100", "15"}, Case{4, "0", 0.4f, "40/100", "4"},
+                   Case{-5, "0", 0.0f, "0/100", "0"}, Case{2147483647, "429496729", 0.2f, "20/100", "2147483647"}}) {
         GlobalData::UnlockedLevels(c.counter);
         shown.clear(), names.clear(), levels.clear(), bars.clear(), labels.clear();
         MakePanel();
         for (const auto& label : levels) EXPECT_EQ(label->text(), c.level) << c.counter;
         for (const auto& bar : bars) EXPECT_FLOAT_EQ(bar->fillAmount(), c.fill) << c.counter;
         EXPECT_EQ(labels[0]->text(), c.progress) << c.counter;
-        EXPECT_EQ(labels[1]->text(), std::to_string(c.counter));  // wins
+        EXPECT_EQ(labels[1]->text(), c.wins);
     }
 }
 
