@@ -39,9 +39,29 @@ struct Options {
     std::vector<std::string> seedPaths;
 };
 
-// The input being run, kept where a signal handler can write it out.
+// The input being run, kept where a signal handler can write it out, and the runs before it.
 std::string current;
 char crashFile[4096] = "crash-input";
+volatile long long runsBefore = 0;
+
+// Standard error without the stdio buffers, which a signal may have caught half-way.
+void Say(const char* text) { [[maybe_unused]] ssize_t n = write(2, text, std::strlen(text)); }
+
+void SayRuns() {
+    char digits[24];
+    int at = sizeof digits - 1;
+    digits[at] = '\0';
+    long long n = runsBefore;
+    do {
+        digits[--at] = static_cast<char>('0' + n % 10);
+        n /= 10;
+    } while (n > 0 && at > 0);
+    Say("fuzz: the finding came after ");
+    Say(digits + at);
+    Say(" runs; its input is in ");
+    Say(crashFile);
+    Say("\n");
+}
 
 void WriteCurrent() {
     int fd = open(crashFile, O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -52,12 +72,12 @@ void WriteCurrent() {
         done += static_cast<std::size_t>(n);
     }
     close(fd);
+    SayRuns();
 }
 
 void OnFatalSignal(int signal) {
     WriteCurrent();
-    const char* what = signal == SIGALRM ? "fuzz: an input ran past the timeout\n" : "fuzz: an input crashed\n";
-    [[maybe_unused]] ssize_t n = write(2, what, std::strlen(what));
+    Say(signal == SIGALRM ? "fuzz: an input ran past the timeout\n" : "fuzz: an input crashed\n");
     std::signal(signal, SIG_DFL);
     std::raise(signal == SIGALRM ? SIGABRT : signal);
 }
@@ -223,6 +243,7 @@ int main(int argc, char** argv) {
         if (options.runs > 0 && runs >= options.runs) break;
         std::string input = pool[mutator.Below(pool.size())];
         mutator.Mutate(input, pool[mutator.Below(pool.size())], options.maxLength);
+        runsBefore = runs;
         Run(input, options.timeout);
         // Without coverage to tell which mutants are new, a few are kept so that changes stack.
         if (mutator.Below(16) == 0) {

@@ -66,10 +66,11 @@ const char* const kStatCaptions[4] = {"Top speed", "Acceleration", "Grip", "Brak
 namespace {
 
 // How far `stat` has come from the car's first step to its last, 0..1.
+// In double: a stored stat near the int limits (an old or edited store) must not overflow.
 float Progress(const CarDefinition& car, int stat) {
     if (car.maxSpecs <= car.minSpecs) return 0.0f;
-    const float t = static_cast<float>(stat - car.minSpecs) / static_cast<float>(car.maxSpecs - car.minSpecs);
-    return std::clamp(t, 0.0f, 1.0f);
+    const double t = (static_cast<double>(stat) - car.minSpecs) / (static_cast<double>(car.maxSpecs) - car.minSpecs);
+    return static_cast<float>(std::clamp(t, 0.0, 1.0));
 }
 
 }  // namespace

@@ -160,6 +160,32 @@ TEST_F(HandlingTest, ATapOfASteeringKeyAtFortyIsASmallCorrection) {
     }
 }
 
+// Stored stats near the int limits (an old or edited store) shape the tuning as the nearest
+// step does, the first or the last, without overflowing.
+TEST_F(HandlingTest, StatsBeyondTheStepsTuneAsTheNearestStep) {
+    const CarDefinition def = Cars().front();
+    const CarStats first{def.minSpecs, def.minSpecs, def.minSpecs, def.minSpecs};
+    const CarStats last{def.maxSpecs, def.maxSpecs, def.maxSpecs, def.maxSpecs};
+    constexpr int kMin = -2147483647 - 1, kMax = 2147483647;
+    const std::pair<CarStats, CarStats> cases[] = {
+        {CarStats{kMin, kMin, kMin, kMin}, first},
+        {CarStats{kMax, kMax, kMax, kMax}, last},
+        {CarStats{kMin, kMax, kMin, kMax}, CarStats{def.minSpecs, def.maxSpecs, def.minSpecs, def.maxSpecs}},
+    };
+    for (const auto& [stored, nearest] : cases) {
+        const engine::VehicleTuning got = Upgraded(def, stored), want = Upgraded(def, nearest);
+        EXPECT_EQ(got.maxSpeed, want.maxSpeed);
+        EXPECT_EQ(got.engineForce, want.engineForce);
+        EXPECT_EQ(got.frictionSlip, want.frictionSlip);
+        EXPECT_EQ(got.brakeForce, want.brakeForce);
+    }
+    // A cars file may give any int range; the steps between are still measured without overflow.
+    CarDefinition wide = def;
+    wide.minSpecs = kMin;
+    wide.maxSpecs = kMax;
+    EXPECT_FLOAT_EQ(Upgraded(wide, CarStats{kMax, 0, 0, 0}).maxSpeed, def.tuning.maxSpeed * 1.15f);
+}
+
 // The four stats a garage upgrade raises: a car at its last step pulls harder, runs faster,
 // grips more and stops shorter than the same car at its first, and its first step drives as the
 // cars file says.
