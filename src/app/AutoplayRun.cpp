@@ -6,6 +6,7 @@
 #include "content/AutoDriver.h"
 #include "content/City.h"
 #include "content/Driving.h"
+#include "platform/ads/AdScreen.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
@@ -22,6 +23,15 @@ void PrintOutcome(const LevelOutcome& o) {
     if (o.secondsLeft >= 0) std::printf(", %d s left", o.secondsLeft);
     std::printf("\n");
     std::fflush(stdout);
+}
+
+// The last level's advert plays to its close, so that every show's events reach the ad manager
+// before the run ends; a frame more delivers them.
+void FinishShownAdvert(engine::Engine& engine) {
+    const double until = engine::Time::unscaledTimeAsDouble() + 60.0;
+    while (engine::AdScreen::Current() && engine::Time::unscaledTimeAsDouble() < until)
+        engine.Step();
+    for (int frame = 0; frame < 2; ++frame) engine.Step();
 }
 
 }  // namespace
@@ -47,6 +57,7 @@ int PlayAutoplay(engine::Engine& engine, const Options& options) {
         }
         engine.Step();
     }
+    FinishShownAdvert(engine);
     driving::UseSource(nullptr);
     return failed == 0 ? 0 : 1;
 }

@@ -126,6 +126,12 @@ TEST_F(ProgramTest, TheAutopilotCompletesAllEighteenLevelsFromAFreshStore) {
     EXPECT_EQ(CountLines(run.out, ": completed,"), 18) << run.out;
     EXPECT_NE(run.out.find("level 0: completed, coins 0 -> "), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("level 17: completed"), std::string::npos) << run.out;
+    // Every interstitial the levels showed reports its close to the ad manager, also the one
+    // the manager replaced right after showing it.
+    const std::string adLog = testsupport::ReadFile(folder.File("autoplay.log"));
+    const int opened = CountLines(adLog, "HandleOnAdOpened_int event received");
+    EXPECT_GE(opened, 18) << "one interstitial per completed level at least";
+    EXPECT_EQ(CountLines(adLog, "HandleOnAdClosed_int event received"), opened);
     std::string list = Prefs({"list"}).out;
     for (const char* line : {"UnlockedLevels int 6\n", "QuestOverAllId int 18\n", "WinStreak_Global int 18\n",
                              "FirstsceneCheck int 1\n"})

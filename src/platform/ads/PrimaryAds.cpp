@@ -40,12 +40,20 @@ PrimaryState& State() {
 
 void Require(const char* what) { detail::RequireNetwork(Settings(), what); }
 
-// Runs `call` on the advert later, if the advert still exists then.
+// Runs `call` on the advert later, if the advert still exists then: a load whose advert
+// nobody holds any more goes unanswered.
 template <class Ad, class Call>
 void Later(const std::shared_ptr<Ad>& ad, double delay, Call call) {
     AdsFrame::Get().Post(delay, [weak = std::weak_ptr<Ad>(ad), call] {
         if (std::shared_ptr<Ad> live = weak.lock()) call(*live);
     });
+}
+
+// Runs `call` on a shown advert later: the network holds what it put on screen until every
+// event of the show has reached the advert's listeners, whoever else still holds it.
+template <class Ad, class Call>
+void Deliver(const std::shared_ptr<Ad>& ad, Call call) {
+    AdsFrame::Get().Post(0.0, [ad, call] { call(*ad); });
 }
 
 // Counts the request and answers it after the unit's delay: `filled` or `failed(error)`.
@@ -207,14 +215,14 @@ void InterstitialAd::Show() {
     loaded = false;
     auto self = shared_from_this();
     if (const AdError* refusal = ShowRefusal(unit)) {
-        Later(self, 0.0,
+        Deliver(self,
               [error = *refusal](InterstitialAd& ad) { ad.onAdFailedToShow.Raise(error); });
         return;
     }
     OpenFullScreen(AdFormat::Interstitial, unit, nullptr, [self](bool) {
-        Later(self, 0.0, [](InterstitialAd& ad) { ad.onAdClosed.Raise(); });
+        Deliver(self, [](InterstitialAd& ad) { ad.onAdClosed.Raise(); });
     });
-    Later(self, 0.0, [](InterstitialAd& ad) { ad.onAdOpening.Raise(); });
+    Deliver(self, [](InterstitialAd& ad) { ad.onAdOpening.Raise(); });
 }
 
 void InterstitialAd::Destroy() {
@@ -250,15 +258,15 @@ void RewardedAd::Show() {
     loaded = false;
     auto self = shared_from_this();
     if (const AdError* refusal = ShowRefusal(unit)) {
-        Later(self, 0.0, [error = *refusal](RewardedAd& ad) { ad.onAdFailedToShow.Raise(error); });
+        Deliver(self, [error = *refusal](RewardedAd& ad) { ad.onAdFailedToShow.Raise(error); });
         return;
     }
     auto ended = [self] {
-        Later(self, 0.0, [](RewardedAd& ad) { ad.onUserEarnedReward.Raise(AdReward{}); });
+        Deliver(self, [](RewardedAd& ad) { ad.onUserEarnedReward.Raise(AdReward{}); });
     };
-    auto closed = [self](bool) { Later(self, 0.0, [](RewardedAd& ad) { ad.onAdClosed.Raise(); }); };
+    auto closed = [self](bool) { Deliver(self, [](RewardedAd& ad) { ad.onAdClosed.Raise(); }); };
     OpenFullScreen(AdFormat::Rewarded, unit, ended, closed);
-    Later(self, 0.0, [](RewardedAd& ad) { ad.onAdOpening.Raise(); });
+    Deliver(self, [](RewardedAd& ad) { ad.onAdOpening.Raise(); });
 }
 
 // ---- app open ----
@@ -287,15 +295,15 @@ void AppOpenAd::Show() {
     static const AdError shownBefore{"AlreadyUsed", "The app open ad has already been shown."};
     const AdError* refusal = used ? &shownBefore : ShowRefusal(unit);
     if (refusal) {
-        Later(self, 0.0,
+        Deliver(self,
               [error = *refusal](AppOpenAd& ad) { ad.onAdFailedToPresent.Raise(error); });
         return;
     }
     used = true;
     OpenFullScreen(AdFormat::AppOpen, unit, nullptr, [self](bool) {
-        Later(self, 0.0, [](AppOpenAd& ad) { ad.onAdDismissed.Raise(); });
+        Deliver(self, [](AppOpenAd& ad) { ad.onAdDismissed.Raise(); });
     });
-    Later(self, 0.0, [](AppOpenAd& ad) {
+    Deliver(self, [](AppOpenAd& ad) {
         ad.onAdPresented.Raise();
         ad.onImpressionRecorded.Raise();
         ad.onPaid.Raise(AdValue{"USD", 1500});

@@ -4,7 +4,8 @@
 //
 // Loads answer after the unit's delay and every event arrives on the main thread, in the
 // animation step of a frame (see AdNetworkSettings for fill, failures and delays). Advert
-// objects are shared: the network drops the events of one that nobody holds any more.
+// objects are shared: a load whose advert nobody holds any more goes unanswered, but an advert
+// once shown is held by the network until its listeners have heard every event of the show.
 #pragma once
 
 #include <functional>

@@ -143,6 +143,36 @@ TEST_F(PrimaryAdsTest, AnInterstitialIsShownOnceAndOnlyOneAdvertIsOnScreen) {
     EXPECT_FALSE(engine::AdScreen::Close());
 }
 
+// The caller lets go of each advert right after showing it, as the game does when it replaces
+// its interstitial; the listeners still hear the whole show.
+TEST_F(PrimaryAdsTest, AShownAdvertNobodyHoldsStillReachesItsListeners) {
+    std::vector<std::string> heard;
+    auto interstitial = engine::InterstitialAd::Create("i");
+    interstitial->onAdOpening.Subscribe([&] { heard.push_back("interstitial opening"); });
+    interstitial->onAdClosed.Subscribe([&] { heard.push_back("interstitial closed"); });
+    auto rewarded = engine::RewardedAd::Create("r");
+    rewarded->onUserEarnedReward.Subscribe(
+        [&](const engine::AdReward&) { heard.push_back("rewarded paid"); });
+    rewarded->onAdClosed.Subscribe([&] { heard.push_back("rewarded closed"); });
+    interstitial->LoadAd({});
+    rewarded->LoadAd({});
+    StepSeconds(0.6f);
+    std::weak_ptr<engine::InterstitialAd> gone = interstitial;
+    interstitial->Show();
+    interstitial.reset();
+    Step();
+    engine::AdScreen::Close();
+    StepSeconds(0.1f);
+    rewarded->Show();
+    rewarded.reset();
+    StepSeconds(2.1f);
+    engine::AdScreen::Close();
+    StepSeconds(0.1f);
+    EXPECT_EQ(heard, (std::vector<std::string>{"interstitial opening", "interstitial closed",
+                                               "rewarded paid", "rewarded closed"}));
+    EXPECT_TRUE(gone.expired()) << "the network lets go once the show's events are delivered";
+}
+
 // A rewarded advert pays once it has played its length; closed earlier it pays nothing.
 TEST_F(PrimaryAdsTest, ARewardedAdvertPaysOnlyWhenPlayedToItsEnd) {
     struct Case {
