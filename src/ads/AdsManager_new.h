@@ -82,6 +82,9 @@ class AdsManager_new : public engine::Behaviour,
     // Gathered when the app loses focus or is paused; empty until then.
     std::vector<engine::Ref<engine::AudioSource>> allAudioSources;
     std::optional<engine::AdsClock::TimePoint> loadTime;
+    // Pacing: seconds (unscaled) that must pass after one interstitial before the next is
+    // shown; 0 lets every request through. A release can set it without touching the callers.
+    double minInterstitialSeconds = 0.0;
 
     AdsManager_new();
     ~AdsManager_new() override;
@@ -177,4 +180,9 @@ class AdsManager_new : public engine::Behaviour,
     // Sources this manager paused, resumed when the app comes back.
     std::vector<engine::Ref<engine::AudioSource>> heldSources;
     bool audioGathered = false;
+    // When the last interstitial went on screen (unscaled seconds), for pacing.
+    std::optional<double> lastInterstitialAt;
+    // True (and logged) while pacing holds interstitials back.
+    bool PacedOut() const;
+    void NoteInterstitialShown();
 };

@@ -53,17 +53,32 @@ void AdsManager_new::SubscribeInterstitial(engine::InterstitialAd& ad) {
 // The primary advert if loaded (a fresh one starts loading while it shows), else the secondary
 // one if ready, else a secondary load for next time.
 void AdsManager_new::ShowInterstitial() {
+    if (PacedOut()) return;
     ads_guard::Quietly([&] {
         Require(interstitial != nullptr, "interstitial advert");
         if (interstitial->IsLoaded()) {
+            NoteInterstitialShown();
             interstitial->Show();
             LoadPrimary_Interstitial();
         } else if (isSecondaryInterReady) {
+            NoteInterstitialShown();
             engine::SecondaryAds::Show(_secondaryInter_PlateformID, this);
         } else {
             LoadSecondary_Interstitial();
         }
     });
+}
+
+bool AdsManager_new::PacedOut() const {
+    if (minInterstitialSeconds <= 0.0 || !lastInterstitialAt) return false;
+    const double since = engine::Time::unscaledTimeAsDouble() - *lastInterstitialAt;
+    if (since >= minInterstitialSeconds) return false;
+    engine::Log::Write("Interstitial held back by pacing");
+    return true;
+}
+
+void AdsManager_new::NoteInterstitialShown() {
+    lastInterstitialAt = engine::Time::unscaledTimeAsDouble();
 }
 
 void AdsManager_new::DestroyInterstitial() {
@@ -214,7 +229,11 @@ engine::Coroutine AdsManager_new::ShowAppOpenAd_withDelay(float wait) {
 
 void AdsManager_new::OnAppStateChanged(engine::AppState state) {
     engine::Log::Write(std::string("App State is ") + engine::AppStateName(state));
-    if (state == engine::AppState::Foreground) ShowAppOpenAd();
+    if (state != engine::AppState::Foreground) return;
+    ShowAppOpenAd();
+    // An advert kept past its validity would block every later one: the next return to the
+    // foreground gets a fresh advert instead.
+    if (appOpenAd && !IsAdAvailable()) LoadAppOpenAd();
 }
 
 // ---- the secondary network ----

@@ -48,6 +48,9 @@ int LoadScript(const std::string& path, std::vector<ScriptStep>& steps);
 // (0 done or quit, 1 after printing the step that failed).
 int PlayScript(engine::Engine& engine, const std::vector<ScriptStep>& steps,
                const std::string& file);
+// Reads the ad scenario file of `--ads FILE` (if any) for StartAds; returns 0, or 2 after
+// printing what is wrong with the file.
+int PrepareAds(const Options& options);
 // Makes the ad manager of the run on the current engine (none with `--ads off`).
 engine::Ref<AdsManager_new> StartAds(const Options& options);
 // Plays options.levels levels with the autopilot from the stored progress, printing a line per

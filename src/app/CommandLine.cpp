@@ -53,7 +53,8 @@ std::string HeadlessOption(const std::string& option, ArgReader& reader, Options
     bool takesValue = option == "--frames" || option == "--seed" || option == "--prefs" ||
                       option == "--log" || option == "--script" || option == "--levels" || option == "--assets" ||
                       option == "--ads" || option == "--screenshot" || option == "--scene" ||
-                      option == "--level" || option == "--when" || option == "--quality";
+                      option == "--level" || option == "--when" || option == "--quality" ||
+                      option == "--analytics";
     if (takesValue && !reader.Value(value)) return "option " + option + " needs a value";
     if (option == "--headless") o.command = Command::Headless;
     else if (option == "--screenshot") o.command = Command::Screenshot, o.screenshotFile = value;
@@ -74,9 +75,10 @@ std::string HeadlessOption(const std::string& option, ArgReader& reader, Options
     else if (option == "--assets") o.assetsFolder = value;
     else if (option == "--unbelted") o.unbelted = true;
     else if (option == "--ads") {
-        if (value != "off" && value != "test") return "--ads needs off or test, not \"" + value + "\"";
-        o.ads = value == "off" ? AdsMode::Off : AdsMode::Test;
+        o.ads = value == "off" ? AdsMode::Off : value == "test" ? AdsMode::Test : AdsMode::Scenario;
+        o.adsFile = o.ads == AdsMode::Scenario ? value : "";
     }
+    else if (option == "--analytics") o.analyticsFile = value;
     else if (option == "--levels") {
         if (!ParseNumber(value, o.levels) || o.levels < 1)
             return "--levels needs a whole number of levels from 1, not \"" + value + "\"";
@@ -192,7 +194,9 @@ std::string Usage() {
            "  taxi --headless --script FILE [--prefs PATH] [--seed S] [--log FILE]\n"
            "                       play a script of clicks, waits and checks without a window\n"
            "  (headless runs also take --assets DIR: read the cars, city and levels from DIR,\n"
-           "   and --ads off|test: no adverts, or simulated test adverts, the default)\n"
+           "   --ads off|test|FILE: no adverts, simulated test adverts (the default), or adverts\n"
+           "   that answer as the scenario FILE says, and --analytics FILE: write each\n"
+           "   analytics event to FILE as a line of JSON)\n"
            "  taxi --screenshot FILE [--scene NAME] [--level N] [--frames N] [--when OBJECT]\n"
            "       [--autoplay [--unbelted]] [--script FILE] [--quality 0-2] [--prefs PATH] [--seed S]\n"
            "                       draw the game offscreen and write the last frame as a PNG\n"

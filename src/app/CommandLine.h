@@ -12,8 +12,9 @@ namespace app {
 
 enum class Command { Window, Headless, Screenshot, Prefs, Help };
 enum class PrefsAction { List, Get, Set };
-// `--ads off`: no ad manager; `--ads test`: the simulated networks with test settings.
-enum class AdsMode { Off, Test };
+// `--ads off`: no ad manager; `--ads test`: the simulated networks with test settings;
+// `--ads FILE`: the networks answer as the scenario file says.
+enum class AdsMode { Off, Test, Scenario };
 
 struct Options {
     Command command = Command::Window;
@@ -30,6 +31,8 @@ struct Options {
     bool unbelted = false;   // the autopilot leaves the seat belt open
     std::string assetsFolder;  // empty: the game's own assets
     AdsMode ads = AdsMode::Test;
+    std::string adsFile;        // the scenario file of AdsMode::Scenario
+    std::string analyticsFile;  // empty: analytics events are not written anywhere
 
     // Screenshot run (also takes frames, seed, prefs, script, autoplay and assets).
     std::string screenshotFile;

@@ -44,6 +44,7 @@ int PrepareRun(const Options& options, std::vector<ScriptStep>& steps) {
     if (!options.scriptFile.empty()) {
         if (int status = LoadScript(options.scriptFile, steps)) return status;
     }
+    if (int status = PrepareAds(options)) return status;
     if (!options.logFile.empty() && !engine::Log::ToFile(options.logFile)) {
         std::fprintf(stderr, "taxi: cannot open the log file %s\n", options.logFile.c_str());
         return 1;

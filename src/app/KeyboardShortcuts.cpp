@@ -40,7 +40,8 @@ const std::vector<std::string_view>& KeyboardShortcuts::EscapeButtons() {
 }
 
 void KeyboardShortcuts::PauseForFocusLoss() {
-    if (GameManager::instace && engine::UI::FindButton("PauseButton")) GameManager::instace->QuestPause();
+    if (GameManager::instace && engine::UI::FindButton("PauseButton"))
+        GameManager::instace->PauseWithoutAdverts();
 }
 
 void KeyboardShortcuts::Install() {

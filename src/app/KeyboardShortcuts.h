@@ -14,7 +14,7 @@ public:
     // The buttons Enter and Esc press when nothing else is meant, the first one shown winning.
     static const std::vector<std::string_view>& EnterButtons();
     static const std::vector<std::string_view>& EscapeButtons();
-    // The window lost the focus: a level in play pauses as its pause button would.
+    // The app lost the focus: a level in play pauses on its pause panel, without adverts.
     static void PauseForFocusLoss();
     // Makes the surviving object that carries the shortcuts (the engine must be live).
     static void Install();

@@ -67,6 +67,18 @@ std::string ParseStep(const std::string& word, const std::string& rest, ScriptSt
         step.kind = word == "dump" ? Kind::Dump : Kind::Quit;
         return rest.empty() ? "" : word + " takes nothing after it";
     }
+    if (word == "focus" || word == "app") {
+        const bool focus = word == "focus";
+        step.kind = focus ? Kind::Focus : Kind::Pause;
+        step.on = rest == (focus ? "gained" : "pause");
+        if (rest != (focus ? "lost" : "resume") && !step.on)
+            return focus ? "focus needs lost or gained" : "app needs pause or resume";
+        return "";
+    }
+    if (word == "sounds") {
+        step.kind = Kind::Sounds;
+        return rest.empty() ? "" : "sounds takes nothing after it";
+    }
     if (word == "type") {
         step.kind = Kind::Type;
         SplitStep(rest, step.name, step.text);
@@ -76,7 +88,7 @@ std::string ParseStep(const std::string& word, const std::string& rest, ScriptSt
     else if (word == "scene") step.kind = Kind::Scene;
     else if (word == "print") step.kind = Kind::Print;
     else if (word == "press") step.kind = Kind::Press;
-    else return "unknown step \"" + word + "\" (tap, press, click, type, wait, scene, print, dump or quit)";
+    else return "unknown step \"" + word + "\" (tap, press, click, type, wait, scene, print, sounds, focus, app, dump or quit)";
     step.name = rest;
     return rest.empty() ? word + " needs a name" : "";
 }

@@ -9,12 +9,13 @@
 namespace app {
 
 struct ScriptStep {
-    enum class Kind { Click, Wait, Scene, Print, Dump, Quit, Type, Tap, Press };
+    enum class Kind { Click, Wait, Scene, Print, Dump, Quit, Type, Tap, Press, Focus, Pause, Sounds };
     Kind kind = Kind::Quit;
     std::string name;    // click, scene and print: the rest of the line, trimmed; type: the first word
     std::string text;    // type: what follows the name, trimmed
     float seconds = 0;   // wait
     float x = 0, y = 0;  // tap: canvas units from the top-left corner, as on a screenshot
+    bool on = false;     // focus: gained; app: pause
     int line = 0;        // 1-based line in the file, for messages
 };
 
@@ -29,6 +30,8 @@ struct ParsedScript {
 
 // `tap X Y` touches the canvas point (X, Y) as a finger does: the topmost widget there gets
 // it. `press NAME` taps the centre of the control NAME and fails when another widget covers it.
+// `focus lost` / `focus gained` and `app pause` / `app resume` are the app leaving the player's
+// sight and coming back; `sounds` prints the time scale and the sources that sound.
 // `type NAME TEXT` replaces the text of the input field on the object NAME with TEXT, as typed
 // keys would, and submits it.
 // Parses `text`, the content of the file `file` (named in messages). `#` starts a comment; blank

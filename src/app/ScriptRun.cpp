@@ -4,7 +4,11 @@
 #include <fstream>
 
 #include "app/App.h"
+#include "app/AppFocus.h"
 #include "app/Script.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Canvas.h"
@@ -45,6 +49,9 @@ private:
             case Kind::Scene: return AwaitScene(step);
             case Kind::Print: return Print(step);
             case Kind::Dump: Dump(); return true;
+            case Kind::Focus: SetAppFocus(engine, step.on); engine.Step(); return true;
+            case Kind::Pause: SetAppPaused(engine, step.on); engine.Step(); return true;
+            case Kind::Sounds: Sounds(); return true;
             case Kind::Quit: return true;
         }
         return true;
@@ -148,6 +155,17 @@ private:
         if (!label) return Fail(step, "no active label named \"" + step.name + "\"");
         std::printf("%s\n", label->PlainText().c_str());
         return true;
+    }
+
+    // "time scale 1; sounding: Music, Engine": what a player would hear, source by source.
+    static void Sounds() {
+        std::string names;
+        for (const engine::Ref<engine::AudioSource>& source : engine::AudioSource::All()) {
+            if (!source->isPlaying() || engine::Audio::allPaused()) continue;
+            names += (names.empty() ? "" : ", ") + source->gameObject()->name();
+        }
+        std::printf("time scale %g; sounding: %s\n", static_cast<double>(engine::Time::timeScale()),
+                    names.empty() ? "nothing" : names.c_str());
     }
 
     void Dump() {

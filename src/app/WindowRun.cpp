@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "app/App.h"
+#include "app/AppFocus.h"
 #include "ads/AdsManager_new.h"
 #include "app/KeyboardShortcuts.h"
 #include "content/AssetFile.h"
@@ -81,17 +82,12 @@ bool Obey(engine::WindowRequest request, engine::Engine& engine, Display& displa
         case WindowRequest::Quit: return false;
         case WindowRequest::ToggleFullscreen: display.window->ToggleFullscreen(); break;
         case WindowRequest::FocusLost:
-            focused = false;
-            engine::Input::Reset();
-            KeyboardShortcuts::PauseForFocusLoss();
-            engine::Audio::PauseAll();
-            engine.SetApplicationFocus(false);
-            break;
         case WindowRequest::FocusGained:
-            focused = true;
-            engine::Audio::ResumeAll();
-            engine.SetApplicationFocus(true);
+            focused = request == WindowRequest::FocusGained;
+            SetAppFocus(engine, focused);
             break;
+        case WindowRequest::Minimised:
+        case WindowRequest::Restored: SetAppPaused(engine, request == WindowRequest::Minimised); break;
         default: break;
     }
     return true;

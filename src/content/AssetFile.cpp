@@ -52,6 +52,17 @@ const void* AssetNode::Field(const std::string& key, bool required) const {
 
 bool AssetNode::Has(const std::string& key) const { return Field(key, false) != nullptr; }
 
+void AssetNode::OnlyKeys(const std::vector<std::string>& known) const {
+    for (const auto& item : Value(value).items()) {
+        bool listed = false;
+        for (const std::string& k : known) listed = listed || k == item.key();
+        if (listed) continue;
+        std::string names;
+        for (const std::string& k : known) names += (names.empty() ? "" : ", ") + k;
+        Fail(item.key(), "unknown field (known: " + names + ")");
+    }
+}
+
 namespace {
 
 // The checks and conversions of each kind, in one place for the required and optional reads.

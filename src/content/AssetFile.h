@@ -44,6 +44,9 @@ public:
     // Optional fields: the fallback when the key is absent; a present value of the wrong kind
     // is still an error.
     bool Has(const std::string& key) const;
+    // Throws AssetError naming the first field of this object that is not in `known`, so that
+    // a misspelt field is not silently ignored.
+    void OnlyKeys(const std::vector<std::string>& known) const;
     int Int(const std::string& key, int fallback) const;
     float Float(const std::string& key, float fallback) const;
     bool Bool(const std::string& key, bool fallback) const;

@@ -2,6 +2,8 @@
 // objects, filled in, and then activated, as a scene file would load them.
 #include "content/MainScene.h"
 
+#include "platform/audio/AudioSource.h"
+
 #include "content/Animators.h"
 #include "content/Build.h"
 #include "content/CarTemplates.h"
@@ -17,6 +19,7 @@
 #include "hud/DisableScript.h"
 #include "hud/QuestComplete.h"
 #include "hud/QuestFail.h"
+#include "platform/audio/AudioSource.h"
 #include "hud/UIManager.h"
 #include "menu/EnvSettings.h"
 #include "menu/SoundManager.h"
@@ -376,7 +379,10 @@ void BuildMainScene(engine::Scene& scene, const CityLayout& city, const std::vec
     BuildCity(city);
     content::AddDayNight(engine::Quaternion::Euler(50, -30, 0));
     Ref<SoundManager> sound = content::AddSoundManager();
-    sound->SetBGSound(sound->clip_Gameplay);
+    // The scene wakes after it is built, so the music starts with the source, not by a call now.
+    Ref<engine::AudioSource> music = sound->GetComponent<engine::AudioSource>();
+    music->SetClip(sound->clip_Gameplay);
+    music->SetPlayOnAwake(true);
     HudWidgets widgets = MakeHudWidgets();
     Ref<GameManager> game = AddGameManager(cars, widgets.seatbelt);
     Ref<UIManager> hud = AddUIManager(widgets);

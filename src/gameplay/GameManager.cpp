@@ -210,6 +210,11 @@ void GameManager::QuestPause() {
     if (UIManager* hud = Hud()) hud->OnQuestPause();
 }
 
+void GameManager::PauseWithoutAdverts() {
+    engine::Time::SetTimeScale(0.0f);
+    if (UIManager* hud = Hud()) hud->OnQuestPause();
+}
+
 void GameManager::QuestResume() {
     if (AdsManager_new::ins) AdsManager_new::ins->HideSimpleOrMedRecBanner(engine::AdSize::MediumRectangle());
     engine::Time::SetTimeScale(1.0f);

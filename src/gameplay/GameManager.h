@@ -62,6 +62,9 @@ public:
     void QuestFail();
     void QuestPause();
     void QuestResume();
+    // The app went out of the player's sight (a call, the home button, another window): the
+    // level pauses on its pause panel without the pause button's adverts.
+    void PauseWithoutAdverts();
     // Loads the scene at build position 1.
     void Home();
     // Reloads the active scene (the next level after a win, the same after a loss).

@@ -91,11 +91,17 @@ TEST(CommandLineTest, BadArgumentsAreRefusedWithTheUsage) {
     }
 }
 
-TEST(CommandLineTest, RunsHaveTestAdvertsUnlessTheyAreTurnedOff) {
+TEST(CommandLineTest, RunsHaveTestAdvertsUnlessTheyAreTurnedOffOrGivenAScenario) {
     EXPECT_EQ(ParseArgs({"--headless"}).options.ads, app::AdsMode::Test);
     EXPECT_EQ(ParseArgs(Split("--headless --ads off")).options.ads, app::AdsMode::Off);
     EXPECT_EQ(ParseArgs(Split("--headless --ads test --frames 3")).options.ads, app::AdsMode::Test);
-    for (const char* line : {"--headless --ads", "--headless --ads on", "--headless --ads --demo"}) {
+    app::Options scenario = ParseArgs(Split("--headless --ads ads/no-fill.json")).options;
+    EXPECT_EQ(scenario.ads, app::AdsMode::Scenario);
+    EXPECT_EQ(scenario.adsFile, "ads/no-fill.json");
+    EXPECT_EQ(ParseArgs(Split("--headless --analytics events.jsonl")).options.analyticsFile,
+              "events.jsonl");
+    EXPECT_EQ(ParseArgs({"--headless"}).options.analyticsFile, "") << "off unless asked for";
+    for (const char* line : {"--headless --ads", "--headless --ads --demo", "--headless --analytics"}) {
         app::ParseResult r = ParseArgs(Split(line));
         EXPECT_NE(r.error, "") << line;
         EXPECT_TRUE(r.showUsage) << line;

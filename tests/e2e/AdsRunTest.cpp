@@ -2,6 +2,8 @@
 // plays on without them when they are turned off.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,16 @@ class AdsRunTest : public testing::Test {
     }
     std::string Script(const std::string& name) {
         return std::string(TAXI_SOURCE_DIR) + "/tests/e2e/scripts/" + name;
+    }
+    std::string Scenario(const std::string& name) {
+        return std::string(TAXI_SOURCE_DIR) + "/tests/e2e/ads/" + name;
+    }
+    int Count(const std::string& line) {
+        const std::string text = testsupport::ReadFile(logFile);
+        int count = 0;
+        for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1))
+            ++count;
+        return count;
     }
 
     testsupport::TempFolder folder;
@@ -79,3 +91,103 @@ TEST_F(AdsRunTest, WithAdsOffALevelStillCompletes) {
     EXPECT_FALSE(Logged("Orvane Ads"));
 }
 
+
+// Scenario files steer the simulated networks: each case names its file, the play script, what
+// the script prints, and log lines that must (and must not) appear.
+TEST_F(AdsRunTest, ScenarioFilesReachTheFallbacksAndRefusalsOfTheAdManager) {
+    struct Case {
+        const char* scenario;
+        const char* script;
+        const char* printed;
+        std::vector<std::string> logged;
+        std::vector<std::string> absent;
+    };
+    const Case cases[] = {
+        {"rewarded_primary_empty.json", "free_coins_video.txt", "200\n200\n",
+         {"Orvane Ads Rewarded Ad Completed", "Rewarded Ad Watched"},
+         {"HandleRewardBasedVideoOpened event received"}},
+        {"rewarded_closed_early.json", "free_coins_skipped.txt", "0\n",
+         {"HandleRewardBasedVideoOpened event received",
+          "HandleRewardBasedVideoClosed event received"},
+         {"Rewarded Ad Watched"}},
+        {"app_open_stale.json", "away_and_back.txt", nullptr,
+         {"App State is Foreground"}, {"Displayed app open ad"}},
+    };
+    for (const Case& c : cases) {
+        std::remove(logFile.c_str());
+        std::remove(prefs.c_str());  // each case starts a fresh player
+        Outcome run = Taxi({"--ads", Scenario(c.scenario), "--script", Script(c.script)});
+        ASSERT_EQ(run.status, 0) << c.scenario << run.err << run.out;
+        if (c.printed) {
+            EXPECT_EQ(run.out, c.printed) << c.scenario;
+        }
+        for (const std::string& line : c.logged) EXPECT_TRUE(Logged(line)) << c.scenario << ": " << line;
+        for (const std::string& line : c.absent) EXPECT_FALSE(Logged(line)) << c.scenario << ": " << line;
+    }
+}
+
+// A failed show of the secondary interstitial keeps it ready: the next pause tries the same
+// advert again instead of loading another.
+TEST_F(AdsRunTest, ASecondaryShowFailureKeepsTheAdvertReadyForTheNextRequest) {
+    Outcome run = Taxi({"--ads", Scenario("secondary_show_fails.json"), "--script", Script("pause_twice.txt")});
+    ASSERT_EQ(run.status, 0) << run.err << run.out;
+    EXPECT_EQ(Count("Error showing Ad Unit Interstitial_Android: VideoPlayerError - The video did not play."), 2);
+    EXPECT_EQ(Count("Loaded Orvane :Interstitial_Android"), 1);
+}
+
+// An app-open advert four hours old is not shown; coming back to the app loads a fresh one.
+TEST_F(AdsRunTest, AStaleAppOpenAdvertIsNotShownAndReturningLoadsANewOne) {
+    Outcome run = Taxi({"--ads", Scenario("app_open_stale.json"), "--script", Script("away_and_back.txt")});
+    ASSERT_EQ(run.status, 0) << run.err << run.out;
+    EXPECT_FALSE(Logged("Displayed app open ad"));
+    EXPECT_GE(Count("[primary network] load of sim-primary/test/app-open filled"), 2)
+        << "the start-up load, then one on the return to the foreground";
+}
+
+TEST_F(AdsRunTest, PacingHoldsBackAnInterstitialAskedForTooSoon) {
+    Outcome run = Taxi({"--ads", Scenario("paced.json"), "--script", Script("pause_twice.txt")});
+    ASSERT_EQ(run.status, 0) << run.err << run.out;
+    EXPECT_EQ(Count("HandleOnAdOpened_int event received"), 1);
+    EXPECT_EQ(Count("Interstitial held back by pacing"), 1);
+}
+
+// Losing the focus in a level stops time and every sound without an advert; getting it back
+// lets exactly the sounds that were playing play on; a pause of the app does the same.
+TEST_F(AdsRunTest, LosingTheFocusInALevelHoldsTimeAndSoundWithoutAnAdvert) {
+    Outcome run = Taxi({"--script", Script("away_and_back.txt")});
+    ASSERT_EQ(run.status, 0) << run.err << run.out;
+    EXPECT_EQ(run.out,
+              "time scale 1; sounding: SoundManager\n"
+              "time scale 0; sounding: nothing\n"
+              "time scale 0; sounding: SoundManager\n"
+              "time scale 0; sounding: nothing\n"
+              "time scale 0; sounding: SoundManager\n");
+    EXPECT_EQ(Count("HandleOnAdOpened_int event received"), 0) << "no interstitial on losing the focus";
+    EXPECT_EQ(Count("App State is Background"), 2);
+}
+
+TEST_F(AdsRunTest, ABadScenarioFileIsRefusedNamingTheFileAndTheField) {
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"{\"primary\": {\"interstitial\": {\"fil\": false}}}", "primary.interstitial.fil: unknown field"},
+        {"{\"secondary\": {\"rewarded\": {\"delay\": -1}}}", "secondary.rewarded.delay: expected a number from 0"},
+        {"{\"pacing\": {\"minSecondsBetweenInterstitials\": \"often\"}}",
+         "pacing.minSecondsBetweenInterstitials: expected a number"},
+        {"{\"primary\": [1]}", "primary: expected an object"},
+        {"not json", "ads.json"},
+    };
+    const std::string file = folder.File("ads.json");
+    for (const Case& c : cases) {
+        std::ofstream(file) << c.text;
+        Outcome run = Taxi({"--ads", file, "--frames", "1"});
+        EXPECT_EQ(run.status, 2) << c.text;
+        EXPECT_NE(run.err.find(file), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    }
+    Outcome missing = Taxi({"--ads", folder.File("none.json"), "--frames", "1"});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_NE(missing.err.find("none.json"), std::string::npos) << missing.err;
+}

@@ -42,6 +42,12 @@ const AdUnitSettings& AdNetworkSettings::For(const std::string& unitId) const {
     return found == units.end() ? defaults : found->second;
 }
 
+double AdNetworkSettings::CloseAt(const std::string& unitId) const {
+    const AdUnitSettings& unit = For(unitId);
+    if (unit.closeAfter >= 0.0) return unit.closeAfter;
+    return autoClose >= 0.0 ? unit.length + autoClose : -1.0;
+}
+
 AdNetworkSettings AdNetworkSettings::Defaults() { return AdNetworkSettings(); }
 
 AdNetworkSettings AdNetworkSettings::Test() {

@@ -86,6 +86,12 @@ struct AdUnitSettings {
     AdError showError{"InternalError", "The advert could not be shown."};
     // Seconds a full-screen advert plays; a rewarded one pays once it has played this long.
     double length = 5.0;
+    // The player closes a shown advert this many seconds after it opened (before `length`: the
+    // show is skipped); negative: as the network's autoClose says.
+    double closeAfter = -1.0;
+    // App-open adverts: hours the advert has been held when it is handed over. The ad clock,
+    // which only ages app-open adverts, moves on by that much once the load has been answered.
+    double ageHours = 0.0;
 };
 
 // How a simulated network answers: per unit id, with defaults for every unit not listed.
@@ -101,7 +107,15 @@ struct AdNetworkSettings {
     // A full-screen advert closes by itself this many seconds after its end; negative: it stays
     // until the player closes it.
     double autoClose = -1.0;
+    // Hours the ad clock moves on each time the app goes to the background (the primary
+    // network's settings only), as if the player stayed away that long.
+    double awayHours = 0.0;
+    // The network writes each load's answer to the engine log ("[primary network] ..."), for
+    // testers steering a scenario.
+    bool trace = false;
 
+    // Seconds after opening at which a shown advert of `unitId` closes by itself, or negative.
+    double CloseAt(const std::string& unitId) const;
     // The settings of `unitId`: its own entry, or the defaults.
     const AdUnitSettings& For(const std::string& unitId) const;
     // The settings a network starts with.

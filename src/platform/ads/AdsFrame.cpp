@@ -3,8 +3,11 @@
 #include "platform/ads/AdsFrame.h"
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 
+#include "platform/ads/AdsClock.h"
+#include "platform/ads/PrimaryAds.h"
 #include "platform/core/Object.h"
 #include "platform/core/Time.h"
 
@@ -39,11 +42,11 @@ void AdsFrame::Post(double delay, std::function<void()> call) {
     pending.push_back({due, nextOrder++, std::move(call)});
 }
 
-bool AdsFrame::Open(ShownAdvert advert, double autoClose, std::function<void()> ended,
+bool AdsFrame::Open(ShownAdvert advert, double closeAt, std::function<void()> ended,
                     std::function<void(bool)> closed) {
     if (screen) return false;
     screen =
-        Screen{std::move(advert), Time::unscaledTimeAsDouble(), autoClose, false, std::move(ended),
+        Screen{std::move(advert), Time::unscaledTimeAsDouble(), closeAt, false, std::move(ended),
                std::move(closed)};
     return true;
 }
@@ -78,8 +81,7 @@ void AdsFrame::AdvanceScreen() {
         screen->endReached = true;
         if (screen->ended) screen->ended();
     }
-    if (screen && screen->autoClose >= 0.0 && elapsed >= screen->advert.length + screen->autoClose)
-        Close();
+    if (screen && screen->closeAt >= 0.0 && elapsed >= screen->closeAt) Close();
 }
 
 // Calls queued while these run wait for a later frame, even with no delay.
@@ -109,9 +111,17 @@ void AdsFrame::NoteAppState() {
     const AppState state = hasFocus && !isPaused ? AppState::Foreground : AppState::Background;
     if (state == lastState) return;
     lastState = state;
+    if (state == AppState::Background) AwayFromApp();
     Post(0.0, [this, state] {
         if (appState) appState(state);
     });
+}
+
+void AdsFrame::AwayFromApp() {
+    const double hours = PrimaryAds::settings().awayHours;
+    if (hours > 0.0)
+        AdsClock::Advance(std::chrono::duration_cast<std::chrono::system_clock::duration>(
+            std::chrono::duration<double, std::ratio<3600>>(hours)));
 }
 
 void RequireNetwork(const AdNetworkSettings& settings, const char* what) {

@@ -26,8 +26,9 @@ class AdsFrame final : public EngineSystem {
     void Post(double delay, std::function<void()> call);
 
     // Puts `advert` on screen unless one is there (then false). `ended` runs once it has played
-    // its length; `closed(reachedEnd)` when it closes; `autoClose` as in AdNetworkSettings.
-    bool Open(ShownAdvert advert, double autoClose, std::function<void()> ended,
+    // its length; `closed(reachedEnd)` when it closes; it closes by itself `closeAt` seconds
+    // after opening (negative: it waits for Close).
+    bool Open(ShownAdvert advert, double closeAt, std::function<void()> ended,
               std::function<void(bool)> closed);
     const ShownAdvert* Shown() const { return screen ? &screen->advert : nullptr; }
     double Elapsed() const;
@@ -51,7 +52,7 @@ class AdsFrame final : public EngineSystem {
     struct Screen {
         ShownAdvert advert;
         double openedAt;
-        double autoClose;
+        double closeAt;
         bool endReached;
         std::function<void()> ended;
         std::function<void(bool)> closed;
@@ -61,6 +62,8 @@ class AdsFrame final : public EngineSystem {
     void DeliverDue();
     void AdvanceScreen();
     void NoteAppState();
+    // The ad clock moves on by the primary network's awayHours.
+    void AwayFromApp();
 
     std::vector<Pending> pending;
     std::uint64_t nextOrder = 0;

@@ -2,10 +2,13 @@
 // full-screen adverts on the shared advert screen.
 #include "platform/ads/PrimaryAds.h"
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 
+#include "platform/ads/AdsClock.h"
 #include "platform/ads/AdsFrame.h"
+#include "platform/core/Log.h"
 
 namespace engine {
 namespace {
@@ -69,7 +72,10 @@ void AnswerLoad(const std::shared_ptr<Ad>& ad, const std::string& unitId, Filled
         fills = false;
         error = {"InvalidRequest", "The ad unit id is empty."};
     }
-    Later(ad, unit.loadDelay, [fills, error, filled, failed](Ad& live) {
+    Later(ad, unit.loadDelay, [fills, error, filled, failed, unitId](Ad& live) {
+        if (Settings().trace)
+            Log::Write("[primary network] load of " + unitId +
+                       (fills ? " filled" : " failed: " + error.code));
         if (fills)
             filled(live);
         else
@@ -85,10 +91,17 @@ const AdError* ShowRefusal(const std::string& unitId) {
     return unit.showFails ? &unit.showError : nullptr;
 }
 
+// The ad clock moves on by `hours`, so that an advert just handed over is that old.
+void AgeAdvert(double hours) {
+    if (hours <= 0.0) return;
+    AdsClock::Advance(std::chrono::duration_cast<std::chrono::system_clock::duration>(
+        std::chrono::duration<double, std::ratio<3600>>(hours)));
+}
+
 void OpenFullScreen(AdFormat format, const std::string& unitId, std::function<void()> ended,
                     std::function<void(bool)> closed) {
     ShownAdvert advert{AdNetwork::Primary, format, unitId, Settings().For(unitId).length};
-    AdsFrame::Get().Open(std::move(advert), Settings().autoClose, std::move(ended),
+    AdsFrame::Get().Open(std::move(advert), Settings().CloseAt(unitId), std::move(ended),
                          std::move(closed));
 }
 
@@ -279,9 +292,10 @@ void AppOpenAd::Load(std::string unitId, ScreenOrientation orientation, const Ad
     auto keep = std::make_shared<std::shared_ptr<AppOpenAd>>(ad);
     AnswerLoad(
         ad, ad->unit,
-        [keep, callback](AppOpenAd&) {
+        [keep, callback](AppOpenAd& live) {
             if (callback) callback(*keep, nullptr);
             keep->reset();
+            AgeAdvert(Settings().For(live.unitId()).ageHours);
         },
         [keep, callback](AppOpenAd&, const AdError& error) {
             if (callback) callback(nullptr, &error);

@@ -182,7 +182,7 @@ void SecondaryAds::Show(const std::string& adUnitId, SecondaryShowListener* list
     state.shownUnit = adUnitId;
     ShownAdvert advert{AdNetwork::Secondary, AdFormat::Interstitial, adUnitId,
                        Settings().For(adUnitId).length};
-    AdsFrame::Get().Open(advert, Settings().autoClose, nullptr, [held, adUnitId](bool reachedEnd) {
+    AdsFrame::Get().Open(advert, Settings().CloseAt(adUnitId), nullptr, [held, adUnitId](bool reachedEnd) {
         const auto end = reachedEnd ? ShowCompletionState::Completed : ShowCompletionState::Skipped;
         Tell(held, 0.0, [adUnitId, end](SecondaryShowListener& l) {
             l.OnSecondaryShowComplete(adUnitId, end);

@@ -72,6 +72,8 @@ WindowRequest WindowEvent(const SDL_WindowEvent& w) {
     switch (w.event) {
         case SDL_WINDOWEVENT_FOCUS_LOST: return WindowRequest::FocusLost;
         case SDL_WINDOWEVENT_FOCUS_GAINED: return WindowRequest::FocusGained;
+        case SDL_WINDOWEVENT_MINIMIZED: return WindowRequest::Minimised;
+        case SDL_WINDOWEVENT_RESTORED: return WindowRequest::Restored;
         case SDL_WINDOWEVENT_SIZE_CHANGED: return WindowRequest::Resized;
         default: return WindowRequest::None;
     }

@@ -11,7 +11,8 @@ union SDL_Event;
 namespace engine {
 
 // What an event asks of the program beyond the input state.
-enum class WindowRequest { None, Quit, ToggleFullscreen, FocusLost, FocusGained, Resized };
+enum class WindowRequest { None, Quit, ToggleFullscreen, FocusLost, FocusGained, Minimised, Restored,
+                           Resized };
 
 class WindowInput {
 public:

@@ -136,7 +136,7 @@ TEST_F(GlRendererTest, AFullScreenAdvertCoversTheGameUntilItCloses) {
     engine::ShownAdvert advert;
     advert.unitId = "test/interstitial";
     advert.length = 5;
-    ASSERT_TRUE(engine::detail::AdsFrame::Get().Open(advert, 0, [] {}, [](bool) {}));
+    ASSERT_TRUE(engine::detail::AdsFrame::Get().Open(advert, -1.0, [] {}, [](bool) {}));
     Picture covered = Shoot();
     Color card = covered.At(covered.width / 2, covered.height * 3 / 10);
     EXPECT_GT(card.r, 0.8f);
