@@ -1,8 +1,12 @@
-// The analytics facade: named game events that record and send nothing. The game still calls
-// each hook where the event happens, so a backend can be put behind them later.
+// The analytics facade: named game events, called by the game where each event happens. They
+// send nothing anywhere; a recorder set by the program (a local event log) hears each one.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <utility>
+#include <variant>
+#include <vector>
 
 #include "platform/core/Behaviour.h"
 
@@ -16,6 +20,16 @@ public:
         menuEnter = 4,
         menuExit = 5,
     };
+
+    // One event as a hook reports it: the hook's name and its arguments by name.
+    using Value = std::variant<int, double, std::string>;
+    struct Event {
+        std::string name;
+        std::vector<std::pair<std::string, Value>> fields;
+    };
+    // Hears every event of every facade; none by default (nothing is recorded).
+    static void SetRecorder(std::function<void(const Event&)> recorder);
+    static const char* EventClickName(EventClick eventClick);
 
     // The facade callers use. Never cleared: it may hold a destroyed facade until a newer one
     // wakes, so every hook stays harmless on a destroyed instance.

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "ads/AdsManager_new.h"
+#include "app/AnalyticsLog.h"
 #include "app/App.h"
 #include "content/AssetFile.h"
 #include "content/Content.h"
@@ -47,6 +48,11 @@ int PrepareRun(const Options& options, std::vector<ScriptStep>& steps) {
     if (int status = PrepareAds(options)) return status;
     if (!options.logFile.empty() && !engine::Log::ToFile(options.logFile)) {
         std::fprintf(stderr, "taxi: cannot open the log file %s\n", options.logFile.c_str());
+        return 1;
+    }
+    StopAnalyticsLog();
+    if (!options.analyticsFile.empty() && !StartAnalyticsLog(options.analyticsFile)) {
+        std::fprintf(stderr, "taxi: cannot open the analytics file %s\n", options.analyticsFile.c_str());
         return 1;
     }
     return 0;

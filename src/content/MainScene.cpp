@@ -376,6 +376,7 @@ const std::vector<std::string>& InstructionTexts() {
 
 void BuildMainScene(engine::Scene& scene, const CityLayout& city, const std::vector<CarDefinition>& cars) {
     (void)scene;
+    content::AddAnalytics();
     BuildCity(city);
     content::AddDayNight(engine::Quaternion::Euler(50, -30, 0));
     Ref<SoundManager> sound = content::AddSoundManager();

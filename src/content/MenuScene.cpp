@@ -191,6 +191,7 @@ void BuildMainPanel(MenuParts& parts) {
 void BuildMenuScene(engine::Scene& scene, const std::vector<CarDefinition>& cars) {
     (void)scene;
     using namespace menu_scene;
+    content::AddAnalytics();
     content::AddSoundManager();
     AddCamera();
     MenuParts parts = MakeParts();

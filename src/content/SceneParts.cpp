@@ -1,6 +1,7 @@
 // Shared scene pieces.
 #include "content/SceneParts.h"
 
+#include "analytics/GA_Analytics.h"
 #include "menu/EnvSettings.h"
 #include "menu/SoundManager.h"
 #include "platform/audio/AudioClips.h"
@@ -35,6 +36,8 @@ Ref<EnvSettings> AddDayNight(engine::Quaternion sunRotation) {
     object->SetActive(true);
     return look;
 }
+
+void AddAnalytics() { GameObject::Create("GA_Analytics")->AddComponent<GA_Analytics>(); }
 
 Ref<SoundManager> AddSoundManager() {
     Ref<GameObject> object = Inactive("SoundManager");

@@ -18,5 +18,8 @@ engine::Ref<engine::GameObject> Inactive(const std::string& name, engine::Transf
 engine::Ref<EnvSettings> AddDayNight(engine::Quaternion sunRotation);
 // The scene's sound manager with every clip of the game on its looping source.
 engine::Ref<SoundManager> AddSoundManager();
+// The scene's analytics facade; made before the behaviours that report, so that it is there
+// when they wake.
+void AddAnalytics();
 
 }  // namespace content

@@ -2,6 +2,10 @@
 // stay silent and harmless even on a facade whose object has gone.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <type_traits>
+#include <vector>
+
 #include "analytics/GA_Analytics.h"
 #include "support/SceneFixture.h"
 
@@ -86,6 +90,38 @@ TEST_F(GA_AnalyticsTest, HooksRecordAndSendNothing) {
     a->MenuProgress(Event::menuExit);
     Step();
     EXPECT_TRUE(log.Lines().empty());
+}
+
+// What the program's event log hears: each hook by name with its arguments, the menu exit once.
+TEST_F(GA_AnalyticsTest, TheRecorderHearsEachHookWithItsFieldsAndTheMenuExitOnce) {
+    std::vector<std::string> heard;
+    GA_Analytics::SetRecorder([&](const GA_Analytics::Event& e) {
+        std::string line = e.name;
+        for (const auto& [key, value] : e.fields) {
+            line += " " + key + "=";
+            std::visit([&](const auto& v) {
+                if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::string>)
+                    line += v;
+                else
+                    line += std::to_string(v);
+            }, value);
+        }
+        heard.push_back(line);
+    });
+    Ref<GA_Analytics> a = MakeFacade();
+    CallEveryHook(*a);
+    a->MenuProgress(Event::menuExit);
+    a->MenuProgress(Event::menuExit);
+    a->MenuProgress(Event::menuEnter);
+    GA_Analytics::SetRecorder(nullptr);
+    a->LevelStart(9);
+    const std::vector<std::string> expected = {
+        "LevelStart levelID=3", "LevelUp levelID=4", "LevelFailed levelID=3",
+        "GameRestart levelID=3", "DailyReward DayNumber=2", "ButtonClick eventClick=avatartChange",
+        "ButtonClick eventClick=nameChange", "ButtonClick eventClick=taskClaim",
+        "SoftPurchase currency=Coins amount=100.000000 itemType=Upgrades itemId=Taxi",
+        "MenuProgress eventClick=menuExit"};
+    EXPECT_EQ(heard, expected);
 }
 
 }  // namespace

@@ -121,7 +121,7 @@ int CountLines(const std::string& text, const std::string& part) {
 
 TEST_F(ProgramTest, TheAutopilotCompletesAllEighteenLevelsFromAFreshStore) {
     Outcome run = Taxi({"--headless", "--autoplay", "--levels", "18", "--seed", "1", "--prefs", prefs,
-                        "--log", folder.File("autoplay.log")});
+                        "--log", folder.File("autoplay.log"), "--analytics", folder.File("events.jsonl")});
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_EQ(CountLines(run.out, ": completed,"), 18) << run.out;
     EXPECT_NE(run.out.find("level 0: completed, coins 0 -> "), std::string::npos) << run.out;
@@ -132,6 +132,18 @@ TEST_F(ProgramTest, TheAutopilotCompletesAllEighteenLevelsFromAFreshStore) {
     const int opened = CountLines(adLog, "HandleOnAdOpened_int event received");
     EXPECT_GE(opened, 18) << "one interstitial per completed level at least";
     EXPECT_EQ(CountLines(adLog, "HandleOnAdClosed_int event received"), opened);
+    // The event log holds each level's start and completion with its number, and no failure
+    // (level 4 starts twice: the first time it opens the cut-scene and is loaded again after).
+    const std::string events = testsupport::ReadFile(folder.File("events.jsonl"));
+    for (int level = 0; level < 18; ++level) {
+        const std::string n = std::to_string(level), next = std::to_string(level + 1);
+        EXPECT_EQ(CountLines(events, "\"event\":\"LevelStart\",\"fields\":{\"levelID\":" + n + "}"),
+                  level == 4 ? 2 : 1) << n;
+        EXPECT_EQ(CountLines(events, "\"event\":\"LevelUp\",\"fields\":{\"levelID\":" + next + "}"), 1) << next;
+    }
+    EXPECT_EQ(CountLines(events, "LevelFailed"), 0);
+    EXPECT_EQ(CountLines(events, "\n"), CountLines(events, "{\"car\":\"Yellow Cab\""))
+        << "one JSON object a line, each with the car\n" << events;
     std::string list = Prefs({"list"}).out;
     for (const char* line : {"UnlockedLevels int 6\n", "QuestOverAllId int 18\n", "WinStreak_Global int 18\n",
                              "FirstsceneCheck int 1\n"})

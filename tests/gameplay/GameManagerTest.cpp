@@ -6,7 +6,10 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <variant>
+#include <vector>
 
+#include "analytics/GA_Analytics.h"
 #include "data/GlobalData.h"
 #include "gameplay/FlowFixture.h"
 #include "gameplay/GameManager.h"
@@ -331,6 +334,29 @@ TEST_F(GameManagerTest, ContentErrorsStopTheSetUpWithALogLine) {
     EXPECT_FALSE(noCar->currentPlayer);
     EXPECT_TRUE(log.Contains("car index 7 is outside players"));
     Step(3);  // the level's own first frame copes with the missing car
+}
+
+// The level reports reach the analytics facade with the level numbers, and a test level makes
+// none of them.
+TEST_F(GameManagerTest, LevelReportsReachTheAnalyticsUnlessItIsATestLevel) {
+    std::vector<std::string> heard;
+    GA_Analytics::SetRecorder([&](const GA_Analytics::Event& e) {
+        heard.push_back(e.name + " " + std::to_string(std::get<int>(e.fields.at(0).second)));
+    });
+    MakeObject("Analytics")->AddComponent<GA_Analytics>();
+    GlobalData::UnlockedLevels(2);
+    GlobalData::QuestId_Global(7);
+    engine::Ref<GameManager> level = MakeScene();
+    level->QuestComplete();
+    MakeGameManager()->QuestFail();
+    EXPECT_EQ(heard, (std::vector<std::string>{"LevelStart 7", "LevelUp 8", "LevelStart 8",
+                                               "LevelFailed 8"}));
+    heard.clear();
+    engine::Ref<GameManager> test = AnotherFlow();
+    test->QuestComplete();
+    test->QuestFail();
+    GA_Analytics::SetRecorder(nullptr);
+    EXPECT_TRUE(heard.empty()) << heard.front();
 }
 
 }  // namespace
