@@ -17,6 +17,7 @@
 #include "content/Content.h"
 #include "content/Driving.h"
 #include "data/GlobalData.h"
+#include "platform/ads/BannerLayout.h"
 #include "platform/ads/PrimaryAds.h"
 #include "platform/ads/SecondaryAds.h"
 #include "platform/audio/Audio.h"
@@ -70,6 +71,7 @@ bool OpenDisplay(bool offscreen, Display& display) {
 void FitToWindow(Display& display, engine::WindowInput& input) {
     int w = display.window->drawableWidth(), h = display.window->drawableHeight();
     engine::UI::SetScreenSize(w, h);
+    engine::PrimaryAds::SetScreenWidth(engine::BannerLayout::WidthDp(static_cast<float>(w), static_cast<float>(h)));
     display.renderer->SetViewport(w, h);
     input.SetPointerScale(static_cast<float>(w) / static_cast<float>(std::max(display.window->width(), 1)),
                           static_cast<float>(h) / static_cast<float>(std::max(display.window->height(), 1)));
@@ -187,6 +189,8 @@ int Shoot(Display& display, const Options& options, const std::vector<ScriptStep
     display.renderer->enabled = false;
     display.renderer->SetViewport(display.window->drawableWidth(), display.window->drawableHeight());
     engine::UI::SetScreenSize(display.window->drawableWidth(), display.window->drawableHeight());
+    engine::PrimaryAds::SetScreenWidth(engine::BannerLayout::WidthDp(
+        static_cast<float>(display.window->drawableWidth()), static_cast<float>(display.window->drawableHeight())));
     display.renderer->SetQuality(options.quality >= 0 ? options.quality : GlobalData::qualityLevel());
     if (!StartScene(options)) return 2;
     std::unique_ptr<AutoDriver> driver;

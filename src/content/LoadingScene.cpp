@@ -31,10 +31,12 @@ std::string TakeTarget() {
 // about three seconds.
 constexpr float kFillSpeed = 30.0f;
 
+// The loading screen opens with the medium-rectangle banner at the bottom left (about 600 x 500
+// units at 720), so its bar, title and tips keep to the right half.
 Ref<engine::Image> Bar(engine::Transform* parent) {
-    ui::Picture("LoadingBarBack", parent, {{0, -200}, {820, 36}, {0.5f, 0.5f}}, Color(0.1f, 0.1f, 0.1f, 0.9f));
+    ui::Picture("LoadingBarBack", parent, {{300, -200}, {580, 36}, {0.5f, 0.5f}}, Color(0.1f, 0.1f, 0.1f, 0.9f));
     Ref<engine::Image> fill =
-        ui::Picture("LoadingBar", parent, {{0, -200}, {800, 24}, {0.5f, 0.5f}}, Color(1.0f, 0.64f, 0.07f));
+        ui::Picture("LoadingBar", parent, {{300, -200}, {560, 24}, {0.5f, 0.5f}}, Color(1.0f, 0.64f, 0.07f));
     fill->type = engine::Image::Type::Filled;
     fill->SetFillAmount(0);
     return fill;
@@ -76,13 +78,13 @@ void BuildLoadingScene(engine::Scene& scene) {
     Ref<GameObject> canvas = ui::Canvas("LoadingCanvas", nullptr);
     engine::Transform* c = canvas->transform();
     ui::Panel("Background", c, Color(0.06f, 0.09f, 0.18f, 1));
-    ui::Label("Title", c, "City Taxi", {{0, 160}, {900, 120}, {0.5f, 0.5f}}, 80);
+    ui::Label("Title", c, "City Taxi", {{300, 160}, {600, 120}, {0.5f, 0.5f}}, 80);
     Ref<GameObject> object = GameObject::Create("Loading", c);
     object->SetActive(false);
     Ref<Loading> loading = object->AddComponent<Loading>();
     loading->loadingSlider = Bar(c);
     loading->versionTxt = ui::Label("VersionText", c, "", {{-90, 40}, {160, 40}, Vector2(1, 0)}, 24);
-    loading->instructText = ui::Label("TipText", c, "", {{0, -120}, {1100, 60}, {0.5f, 0.5f}}, 30);
+    loading->instructText = ui::Label("TipText", c, "", {{300, -100}, {620, 100}, {0.5f, 0.5f}}, 28);
     loading->SceneToLoad = TakeTarget();
     loading->fillSpeed = kFillSpeed;
     loading->instructions = LoadingTips();

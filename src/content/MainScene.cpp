@@ -147,7 +147,8 @@ void AddDrivingControls(HudWidgets& w) {
     w.seatbeltButton = ui::Button("SeatbeltButton", c, "BELT", {{-110, 330}, {150, 90}, kBottomRight});
     w.seatbelt = w.seatbeltButton->gameObject();
     w.seatbelt->AddComponent<engine::Animator>(SeatbeltAnimator());
-    w.pause = ui::Button("PauseButton", c, "II", {{-60, -60}, {90, 90}, kTopRight});
+    // The top right corner belongs to the level's standard banner (100 units tall at 720).
+    w.pause = ui::Button("PauseButton", c, "II", {{-60, -170}, {90, 90}, kTopRight});
 }
 
 void AddStatusLabels(HudWidgets& w) {
@@ -174,32 +175,35 @@ void AddInstructionPanels(HudWidgets& w) {
     w.bonusStart = ui::Button("StartButton", w.bonusInstructionPanel->transform(), "START", {{0, -200}, {320, 100}, kCentre});
 }
 
+// The complete, fail and pause panels come with the medium-rectangle banner at the bottom left
+// (about 600 x 500 units at 720): their controls keep to the right of it.
 void AddResultPanels(HudWidgets& w) {
     Transform* c = w.canvas->transform();
     w.completePanel = TitledPanel("QuestCompletePanel", c, "Level Complete!");
     Transform* done = w.completePanel->transform();
-    w.golden = ui::Label("GoldenCoins", done, "", {{-300, 40}, {260, 80}, kCentre}, 44);
-    w.silver = ui::Label("SilverCoins", done, "", {{0, 40}, {260, 80}, kCentre}, 44);
-    w.xp = ui::Label("XP", done, "", {{300, 40}, {260, 80}, kCentre}, 44);
-    w.next = ui::Button("NextButton", done, "NEXT", {{180, -200}, {300, 100}, kCentre});
-    w.homeOnComplete = ui::Button("HomeButton", done, "HOME", {{-180, -200}, {300, 100}, kCentre});
+    w.golden = ui::Label("GoldenCoins", done, "", {{130, 40}, {190, 80}, kCentre}, 44);
+    w.silver = ui::Label("SilverCoins", done, "", {{330, 40}, {190, 80}, kCentre}, 44);
+    w.xp = ui::Label("XP", done, "", {{530, 40}, {190, 80}, kCentre}, 44);
+    w.next = ui::Button("NextButton", done, "NEXT", {{480, -200}, {260, 100}, kCentre});
+    w.homeOnComplete = ui::Button("HomeButton", done, "HOME", {{180, -200}, {260, 100}, kCentre});
     w.failPanel = TitledPanel("QuestFailPanel", c, "Level Failed");
     Transform* fail = w.failPanel->transform();
-    w.health = ui::Label("HealthStat", fail, "", {{-360, 50}, {220, 50}, kCentre});
-    w.damage = ui::Label("DamageStat", fail, "", {{-120, 50}, {220, 50}, kCentre});
-    w.attackSpeed = ui::Label("AttackSpeedStat", fail, "", {{120, 50}, {220, 50}, kCentre});
-    w.range = ui::Label("RangeStat", fail, "", {{360, 50}, {220, 50}, kCentre});
+    // Two rows of two stats, each value under its caption, in the column right of the banner.
+    const float statX[4] = {200, 460, 200, 460}, statY[4] = {110, 110, 20, 20};
+    engine::Ref<engine::Text>* stats[4] = {&w.health, &w.damage, &w.attackSpeed, &w.range};
+    const char* statNames[4] = {"HealthStat", "DamageStat", "AttackSpeedStat", "RangeStat"};
     for (int i = 0; i < 4; ++i) {
-        ui::Label("StatCaption", fail, kStatCaptions[i], {{-360.0f + 240.0f * static_cast<float>(i), 90}, {220, 36}, kCentre}, 24);
+        *stats[i] = ui::Label(statNames[i], fail, "", {{statX[i], statY[i]}, {250, 44}, kCentre});
+        ui::Label("StatCaption", fail, kStatCaptions[i], {{statX[i], statY[i] + 40}, {250, 36}, kCentre}, 24);
     }
-    w.upgrade = ui::Button("UpgradeButton", fail, "UPGRADE 100", {{0, -60}, {360, 90}, kCentre});
-    w.statUpgradeFail = ui::Group("UpgradeFail", fail, {{0, 150}, {600, 70}, kCentre});
-    w.upgradeFailMessage = ui::Label("UpgradeFailMessage", w.statUpgradeFail->transform(), "", {{0, 0}, {600, 70}, kCentre});
+    w.upgrade = ui::Button("UpgradeButton", fail, "UPGRADE 100", {{330, -70}, {360, 90}, kCentre});
+    w.statUpgradeFail = ui::Group("UpgradeFail", fail, {{330, -148}, {560, 40}, kCentre});
+    w.upgradeFailMessage = ui::Label("UpgradeFailMessage", w.statUpgradeFail->transform(), "", {{0, 0}, {560, 40}, kCentre});
     w.statUpgradeFail->AddComponent<engine::Animator>(PopupAnimator());
     w.statUpgradeFail->AddComponent<DisableScript>()->delay = 2.0f;
     w.statUpgradeFail->SetActive(false);
-    w.retry = ui::Button("RetryButton", fail, "RETRY", {{180, -220}, {300, 100}, kCentre});
-    w.homeOnFail = ui::Button("HomeButton", fail, "HOME", {{-180, -220}, {300, 100}, kCentre});
+    w.retry = ui::Button("RetryButton", fail, "RETRY", {{480, -220}, {260, 100}, kCentre});
+    w.homeOnFail = ui::Button("HomeButton", fail, "HOME", {{180, -220}, {260, 100}, kCentre});
 }
 
 Ref<GameObject> FadePanel(const std::string& name, Transform* parent, std::shared_ptr<engine::StateMachineHook> hook) {
@@ -211,8 +215,8 @@ Ref<GameObject> FadePanel(const std::string& name, Transform* parent, std::share
 void AddPauseFadeAndRate(HudWidgets& w) {
     Transform* c = w.canvas->transform();
     w.pausePanel = TitledPanel("QuestPausePanel", c, "Paused");
-    w.resume = ui::Button("ResumeButton", w.pausePanel->transform(), "RESUME", {{180, -100}, {300, 100}, kCentre});
-    w.homeOnPause = ui::Button("HomeButton", w.pausePanel->transform(), "HOME", {{-180, -100}, {300, 100}, kCentre});
+    w.resume = ui::Button("ResumeButton", w.pausePanel->transform(), "RESUME", {{480, -100}, {260, 100}, kCentre});
+    w.homeOnPause = ui::Button("HomeButton", w.pausePanel->transform(), "HOME", {{180, -100}, {260, 100}, kCentre});
     w.fadeComplete = FadePanel("FadeQuestComplete", c, std::make_shared<QuestComplete>());
     w.fadeFail = FadePanel("FadeQuestFail", c, std::make_shared<QuestFail>());
     w.ratePanel = TitledPanel("RateUsPanel", c, "Enjoying the ride?");
@@ -319,7 +323,7 @@ void AddOverlay() {
     Ref<GameObject> canvas = ui::Canvas("Overlay", nullptr, 2);
     canvas->SetActive(false);
     Ref<Gameplay_Ui_Manager> overlay = canvas->AddComponent<Gameplay_Ui_Manager>();
-    Ref<engine::Image> timer = ui::Picture("Timer", canvas->transform(), {{0, -70}, {220, 90}, Vector2(0.5f, 1)}, Color(0, 0, 0, 0.5f));
+    Ref<engine::Image> timer = ui::Picture("Timer", canvas->transform(), {{-150, -70}, {220, 90}, Vector2(0.5f, 1)}, Color(0, 0, 0, 0.5f));
     ui::Picture("Frame", timer->transform(), {{0, 0}, {220, 90}, kCentre}, Color(1, 1, 1, 0.2f));
     Ref<engine::Image> fill = ui::Picture("Fill", timer->transform(), {{0, -35}, {200, 14}, kCentre}, Color(0.2f, 0.9f, 0.3f));
     fill->type = engine::Image::Type::Filled;
@@ -344,7 +348,7 @@ public:
 };
 
 void AddCarName(const HudWidgets& w) {
-    Ref<engine::Text> label = ui::Label("CarNameText", w.canvas->transform(), "", {{-330, -50}, {360, 40}, kTopRight}, 24);
+    Ref<engine::Text> label = ui::Label("CarNameText", w.canvas->transform(), "", {{-290, -130}, {300, 40}, kTopRight}, 24);
     label->gameObject()->AddComponent<ChosenCarLabel>()->label = label;
 }
 

@@ -140,9 +140,11 @@ private:
     void DrawText(const Text& text, const Rect& rect, RenderStats& stats);
     void DrawRadial(const Image& image, const Rect& rect, Color color);
     void DrawAdvert(float width, float height, RenderStats& stats);
+    void DrawBanners(float width, float height, RenderStats& stats);
     void DrawCaret(const Text& label, const std::vector<TextPiece>& pieces, const Rect& rect, int pixels,
                    RenderStats& stats);
-    void DrawLine(const std::string& line, int pixels, float centreX, float y, RenderStats& stats);
+    void DrawLine(const std::string& line, int pixels, float centreX, float y, RenderStats& stats,
+                  Color ink = Color::white());
 
     GLuint program = 0;
     GLuint white = 0;

@@ -6,6 +6,8 @@
 #include <unordered_map>
 
 #include "platform/ads/AdScreen.h"
+#include "platform/ads/BannerLayout.h"
+#include "platform/ads/PrimaryAds.h"
 #include "platform/core/Core.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -115,6 +117,7 @@ void UiPass::Draw(int width, int height, RenderStats& stats) {
         else if (auto* label = dynamic_cast<const Text*>(item.graphic))
             DrawText(*label, item.screenRect, stats);
     }
+    DrawBanners(static_cast<float>(width), static_cast<float>(height), stats);
     DrawAdvert(static_cast<float>(width), static_cast<float>(height), stats);
     Flush(stats);
     text.EndFrame();
@@ -197,13 +200,32 @@ void UiPass::DrawCaret(const Text& label, const std::vector<TextPiece>& pieces, 
 
 namespace engine::gl {
 
-void UiPass::DrawLine(const std::string& line, int pixels, float centreX, float y, RenderStats& stats) {
+void UiPass::DrawLine(const std::string& line, int pixels, float centreX, float y, RenderStats& stats,
+                      Color ink) {
     const TextCache::Entry* picture = text.Get(line, pixels, false);
     if (!picture) return;
     Use(picture->texture, stats);
     float x = std::round(centreX - static_cast<float>(picture->width) / 2);
-    Quad(x, y, x + static_cast<float>(picture->width), y + static_cast<float>(picture->height), Color::white(),
-         Color::white());
+    Quad(x, y, x + static_cast<float>(picture->width), y + static_cast<float>(picture->height), ink, ink);
+}
+
+// The primary network's banners that are on screen, over the game's interface, each plainly a
+// test advert: a pale card with a dark frame, "Test Ad" and its size in dp.
+void UiPass::DrawBanners(float width, float height, RenderStats& stats) {
+    for (const auto& view : PrimaryAds::Banners()) {
+        if (!view->isVisible()) continue;
+        const BannerRect r = BannerLayout::Place(view->size(), view->position(), width, height);
+        const float frame = std::max(1.0f, std::round(BannerLayout::DpScale(height)));
+        Use(white, stats);
+        Quad(r.x, r.y, r.x + r.width, r.y + r.height, Color(0.1f, 0.1f, 0.12f, 1), Color(0.1f, 0.1f, 0.12f, 1));
+        Quad(r.x + frame, r.y + frame, r.x + r.width - frame, r.y + r.height - frame, Color(0.93f, 0.95f, 1.0f, 1),
+             Color(0.8f, 0.85f, 0.95f, 1));
+        const int pixels = static_cast<int>(std::clamp(r.height * 0.3f, 10.0f, height / 24));
+        char label[64];
+        std::snprintf(label, sizeof label, "Test Ad  %dx%d", view->size().width, view->size().height);
+        DrawLine(label, pixels, r.x + r.width / 2, r.y + (r.height - static_cast<float>(pixels) * 1.2f) / 2,
+                 stats, Color(0.1f, 0.1f, 0.15f, 1));
+    }
 }
 
 // The simulated networks' full-screen advert: a placeholder card over everything, which a

@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "RenderFixture.h"
 #include "content/AutoDriver.h"
@@ -14,6 +18,8 @@
 #include "data/GlobalData.h"
 #include "platform/ads/AdScreen.h"
 #include "platform/ads/AdsFrame.h"
+#include "platform/ads/BannerLayout.h"
+#include "platform/ads/PrimaryAds.h"
 #include "platform/core/Core.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/RectTransform.h"
@@ -146,6 +152,75 @@ TEST_F(GlRendererTest, AFullScreenAdvertCoversTheGameUntilItCloses) {
     Picture open = Shoot();
     Color game = open.At(open.width / 2, open.height * 3 / 10);
     EXPECT_FALSE(game.r > 0.8f && game.b < 0.3f && game.g > 0.6f) << "the advert stayed on screen";
+}
+
+// Every banner kind at every anchor: a pale test-advert card with a dark frame inside the
+// rectangle the network's layout gives. The adaptive banner takes the screen's full width.
+TEST_F(GlRendererTest, BannersAreDrawnAsTestAdvertsWhereTheirViewsAreAnchored) {
+    using engine::AdPosition;
+    using engine::AdSize;
+    Load("Menu", 5);
+    const engine::AdUnitSettings unitBefore = engine::PrimaryAds::settings().defaults;
+    engine::PrimaryAds::settings().defaults.loadDelay = 0.0;
+    const Picture probe = Shoot();
+    const float w = static_cast<float>(probe.width), h = static_cast<float>(probe.height);
+    const AdSize sizes[] = {AdSize::Banner(), AdSize::MediumRectangle(),
+                            AdSize::CurrentOrientationAnchoredAdaptive(engine::BannerLayout::WidthDp(w, h))};
+    EXPECT_EQ(engine::BannerLayout::Place(sizes[2], AdPosition::Bottom, w, h).width, w);
+    for (const AdSize& size : sizes) {
+        for (int p = 0; p <= static_cast<int>(AdPosition::Center); ++p) {
+            const auto position = static_cast<AdPosition>(p);
+            SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height) + " at " +
+                         engine::AdPositionName(position));
+            auto view = engine::BannerView::Create("test/banner", size, position);
+            view->LoadAd({});
+            Step(2);
+            ASSERT_TRUE(view->isVisible());
+            const engine::BannerRect r = engine::BannerLayout::Place(size, position, w, h);
+            const engine::Rect area{r.x, r.y, r.width, r.height};
+            EXPECT_NEAR(r.width, std::min(w, static_cast<float>(size.width) * h / 360.0f), 1.0f);
+            Picture shot = Shoot();
+            const Color card = shot.At(static_cast<int>(r.x + r.width / 2), static_cast<int>(r.y + r.height * 0.8f));
+            EXPECT_GT(card.b, 0.85f);
+            EXPECT_GT(card.r, 0.7f);
+            EXPECT_LT(Luminance(shot.At(static_cast<int>(r.x + 1), static_cast<int>(r.y + r.height / 2))), 0.2f)
+                << "the frame";
+            EXPECT_GT(BrightPixels(shot, area), static_cast<int>(r.width * r.height * 0.5f));
+            view->Hide();
+            EXPECT_LT(BrightPixels(Shoot(), area), BrightPixels(shot, area)) << "a hidden banner is not drawn";
+            view->Destroy();
+        }
+    }
+    engine::PrimaryAds::settings().defaults = unitBefore;
+}
+
+// The three kinds at once, for a look: adaptive along the top, the medium rectangle bottom left
+// and the standard banner bottom right, the menu around them.
+TEST_F(GlRendererTest, ThreeBannerKindsShareTheScreenWithTheMenu) {
+    using engine::AdPosition;
+    using engine::AdSize;
+    Load("Menu", 5);
+    for (const auto& view : engine::PrimaryAds::Banners()) view->Hide();
+    const Picture probe = Shoot();
+    const float w = static_cast<float>(probe.width), h = static_cast<float>(probe.height);
+    const std::pair<AdSize, AdPosition> kinds[] = {
+        {AdSize::CurrentOrientationAnchoredAdaptive(engine::BannerLayout::WidthDp(w, h)), AdPosition::Top},
+        {AdSize::MediumRectangle(), AdPosition::BottomLeft},
+        {AdSize::Banner(), AdPosition::BottomRight}};
+    std::vector<std::shared_ptr<engine::BannerView>> views;
+    for (const auto& [size, position] : kinds) {
+        views.push_back(engine::BannerView::Create("test/banner", size, position));
+        views.back()->LoadAd({});
+    }
+    Step(70);  // the default load delay is a second
+    Picture shot = Shoot();
+    engine::WritePng(testing::TempDir() + "banners.png", shot.width, shot.height, shot.rgba);
+    for (const auto& [size, position] : kinds) {
+        const engine::BannerRect r = engine::BannerLayout::Place(size, position, w, h);
+        EXPECT_GT(shot.At(static_cast<int>(r.x + r.width / 2), static_cast<int>(r.y + r.height * 0.8f)).b, 0.85f)
+            << engine::AdPositionName(position);
+    }
+    for (const auto& view : views) view->Destroy();
 }
 
 TEST_F(GlRendererTest, LowQualityLeavesTheShadowsOut) {
