@@ -216,6 +216,31 @@ void Run(const std::string& input, unsigned timeout) {
     alarm(0);
 }
 
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Mutants of the pool's inputs until the time or the runs are up; returns the runs made. Without
+// coverage to tell which mutants are new, one in sixteen joins the pool so that changes stack.
+long long Fuzz(const Options& options, std::vector<std::string>& pool) {
+    const std::size_t seedCount = pool.size(), kept = 512;
+    Mutator mutator(options.seed);
+    const auto start = std::chrono::steady_clock::now();
+    long long runs = 0;
+    for (;; ++runs) {
+        if ((runs & 63) == 0 && SecondsSince(start) >= options.seconds) break;
+        if (options.runs > 0 && runs >= options.runs) break;
+        std::string input = pool[mutator.Below(pool.size())];
+        mutator.Mutate(input, pool[mutator.Below(pool.size())], options.maxLength);
+        runsBefore = runs;
+        Run(input, options.timeout);
+        if (mutator.Below(16) != 0) continue;
+        if (pool.size() < seedCount + kept) pool.push_back(std::move(input));
+        else pool[seedCount + mutator.Below(kept)] = std::move(input);
+    }
+    return runs;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -231,27 +256,9 @@ int main(int argc, char** argv) {
     if (!options.writeSeeds.empty()) return WriteSeeds(pool, options.writeSeeds);
     const std::size_t seedCount = pool.size();
     for (const std::string& seed : pool) Run(seed, options.timeout);
-    Mutator mutator(options.seed);
     const auto start = std::chrono::steady_clock::now();
-    long long runs = 0;
-    double elapsed = 0;
-    for (;; ++runs) {
-        if ((runs & 63) == 0) {
-            elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            if (elapsed >= options.seconds) break;
-        }
-        if (options.runs > 0 && runs >= options.runs) break;
-        std::string input = pool[mutator.Below(pool.size())];
-        mutator.Mutate(input, pool[mutator.Below(pool.size())], options.maxLength);
-        runsBefore = runs;
-        Run(input, options.timeout);
-        // Without coverage to tell which mutants are new, a few are kept so that changes stack.
-        if (mutator.Below(16) == 0) {
-            if (pool.size() < seedCount + 512) pool.push_back(std::move(input));
-            else pool[seedCount + mutator.Below(512)] = std::move(input);
-        }
-    }
-    elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const long long runs = Fuzz(options, pool);
+    const double elapsed = SecondsSince(start);
     std::printf("fuzz: %s: %lld runs in %.1f s (%.0f runs/s) from %zu seeds; no findings\n", name.c_str(), runs,
                 elapsed, elapsed > 0 ? static_cast<double>(runs) / elapsed : 0.0, seedCount);
     return 0;
