@@ -25,6 +25,7 @@ AnimatorControllerRef CharacterAnimator() {
         c->AddAnyStateTransition("Idle").If("Idle");
         panic.AddTransition("Sit").ExitTime();
         stand.AddTransition("Idle").ExitTime();
+        c->ikPass = true;
         return c;
     }();
     return controller;

@@ -11,7 +11,7 @@ using AnimatorControllerRef = std::shared_ptr<const engine::AnimatorController>;
 
 // Idle, waving at a near taxi ("TaxiNear"), running, sitting (also after "Go"), panicking in the
 // seat, standing up at "EndRide"; the triggers "Run", "Idle", "Go", "Sit", "EndRide" and "Panic".
-// No IK pass: the characters carry no behaviour that sets IK goals.
+// The IK pass is on: the characters' HumanIK aims their eyes and hands.
 AnimatorControllerRef CharacterAnimator();
 // One "Fade" state of `seconds` that ends in "Done"; `hook` fires when "Fade" is left.
 AnimatorControllerRef FadeAnimator(std::shared_ptr<engine::StateMachineHook> hook, float seconds);

@@ -16,6 +16,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/vehicle/VehicleController.h"
+#include "scene/BodyRefference.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -58,6 +59,10 @@ void AddCameraAndDoors(PlayerController& taxi, Transform* t) {
     taxi.camReturnSpeed = 2.0f;
     taxi.p_EnterPoints = {content::Child("DoorLeft", t, Vector3(-1.4f, -0.65f, 0.2f))->transform(),
                           content::Child("DoorRight", t, Vector3(1.4f, -0.65f, 0.2f))->transform()};
+    // Each door's handle, where a boarding passenger's hand goes: on the car's side, within
+    // an arm's reach of a passenger at the door.
+    content::Child("DoorHandle", taxi.p_EnterPoints[0].Get(), Vector3(0.35f, 1.05f, 0));
+    content::Child("DoorHandle", taxi.p_EnterPoints[1].Get(), Vector3(-0.35f, 1.05f, 0));
     taxi.p_MoveSpeed = 2.5f;
     // Seat 2 (the first passenger's) is the front one beside the driver.
     taxi.p_SitPoints = {content::Child("SeatRearLeft", t, Vector3(-0.45f, -0.3f, -0.7f))->transform(),
@@ -122,6 +127,7 @@ void BuildCar(const CarDefinition& def, GameObject& car) {
     car.SetTag("Player");
     AddBody(def, car);
     Ref<PlayerController> taxi = car.AddComponent<PlayerController>();
+    car.transform()->Find("Body " + def.name)->gameObject()->AddComponent<BodyRefference>()->player = taxi;
     AddCameraAndDoors(*taxi, car.transform());
     AddEffects(*taxi, car.transform());
     AddSounds(*taxi, car);

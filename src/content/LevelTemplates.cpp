@@ -16,6 +16,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/ParticleSystem.h"
+#include "scene/Rotator.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -128,7 +129,11 @@ void AddCoin(const RoadPlace& place, size_t i, Transform* parent) {
     coin->AddComponent<engine::SphereCollider>()->SetIsTrigger(true);
     coin->GetComponent<engine::SphereCollider>()->SetRadius(2.0f);
     coin->GetComponent<engine::SphereCollider>()->SetCenter(Vector3(0, 1, 0));
-    content::DrawnCylinder("Look", coin->transform(), Vector3(0, 1, 0), 0.6f, 0.15f, Color(1, 0.85f, 0.1f));
+    // The coin stands on its edge and spins about the vertical: its spinner's z axis points up.
+    Ref<GameObject> spin = content::Child("Spin", coin->transform(), Vector3(0, 1, 0));
+    spin->transform()->SetLocalRotation(engine::Quaternion::Euler(-90, 0, 0));
+    spin->AddComponent<Rotator>();
+    content::DrawnCylinder("Look", spin->transform(), Vector3(), 0.6f, 0.15f, Color(1, 0.85f, 0.1f));
     coin->AddComponent<CoinPickup>();
 }
 

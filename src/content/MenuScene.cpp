@@ -2,6 +2,7 @@
 // scene's sound, light and camera. The other panels are built in MenuScene<Panel>.cpp.
 #include "content/MenuScene.h"
 
+#include "content/MenuCameraPanels.h"
 #include "content/Build.h"
 #include "content/LoadingScene.h"
 #include "content/MenuSceneParts.h"
@@ -17,6 +18,7 @@
 #include "platform/render/Sprite.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "scene/MenuCamera.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -112,8 +114,9 @@ void BuildMap(MenuParts& parts) {
 
 void BuildTopBar(MenuParts& parts) {
     Transform* p = parts.mainPanel->transform();
-    ui::Picture("CoinIcon", p, {{-300, -45}, {50, 50}, kTopRight}, Color(1, 0.85f, 0.1f));
-    parts.manager->coinsTxt.push_back(ui::Label("CoinsText", p, "", {{-170, -45}, {200, 50}, kTopRight}, 34));
+    // The standard banner holds the top right corner (640 x 100 units at 720).
+    ui::Picture("CoinIcon", p, {{380, -45}, {50, 50}, kTopLeft}, Color(1, 0.85f, 0.1f));
+    parts.manager->coinsTxt.push_back(ui::Label("CoinsText", p, "", {{510, -45}, {200, 50}, kTopLeft}, 34));
 }
 
 // The buttons that go somewhere: a level, the level select, the profile and the settings.
@@ -153,13 +156,28 @@ void BuildGarageButton(MenuParts& parts) {
     });
 }
 
-// The camera looks at the car on show in the garage's stage at the origin.
-void AddCamera() {
+// The camera looks at the car on show in the garage's stage at the origin; it turns, without
+// moving, to a pose of its own for each panel: along the car in the garage, aside for the
+// tasks and the profile, up at the sky for the settings, down the road for the level select.
+void AddCamera(const MenuParts& parts) {
+    const Vector3 eye(4.5f, 2.2f, 6.5f);
     Ref<GameObject> camera = GameObject::Create("Main Camera");
     camera->SetTag("MainCamera");
-    camera->transform()->SetPosition(Vector3(4.5f, 2.2f, 6.5f));
+    camera->transform()->SetPosition(eye);
     camera->transform()->LookAt(Vector3(0, 0.5f, 0));
     camera->AddComponent<engine::Camera>()->farClipPlane = 200;
+    Ref<MenuCamera> turn = camera->AddComponent<MenuCamera>();
+    const Vector3 looks[] = {{0, 0.5f, 0}, {-1.5f, 0.3f, 0}, {-4, 1, 1}, {3, 1.5f, -1}, {0, 6, 0}, {-3, 0.2f, 4}};
+    Ref<GameObject> poses = GameObject::Create("CameraPoses");
+    for (const Vector3& at : looks) {
+        Ref<GameObject> pose = content::Child("Pose", poses->transform(), eye);
+        pose->transform()->LookAt(at);
+        turn->camPos.push_back(pose->transform());
+    }
+    Ref<MenuCameraPanels> panels = camera->AddComponent<MenuCameraPanels>();
+    panels->menuCamera = turn;
+    panels->panels = {{parts.garage, 1}, {parts.dailyTasks, 2}, {parts.profile, 3}, {parts.settings, 4},
+                      {parts.levelSelect, 5}};
 }
 
 MenuParts MakeParts() {
@@ -193,7 +211,6 @@ void BuildMenuScene(engine::Scene& scene, const std::vector<CarDefinition>& cars
     using namespace menu_scene;
     content::AddAnalytics();
     content::AddSoundManager();
-    AddCamera();
     MenuParts parts = MakeParts();
     BuildMainPanel(parts);
     BuildGarage(parts, cars);
@@ -201,5 +218,6 @@ void BuildMenuScene(engine::Scene& scene, const std::vector<CarDefinition>& cars
     BuildProfile(parts);
     BuildSettings(parts);
     BuildLevelSelect(parts);
+    AddCamera(parts);
     parts.manager->gameObject()->SetActive(true);
 }

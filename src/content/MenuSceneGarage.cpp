@@ -33,10 +33,11 @@ Ref<engine::Text> Stat(const std::string& name, Transform* parent, const std::st
 
 // The shared labels of the car on show, which the garage writes through the menu manager.
 void BuildCarLabels(Menu_UI_Manager& m, Transform* p) {
-    m.coinsTxt.push_back(ui::Label("GarageCoinsText", p, "", {{-300, -45}, {200, 50}, kTopRight}, 34));
-    m.playerNameTxt = ui::Label("CarNameText", p, "", {{-200, -120}, {360, 50}, kTopRight}, 38);
-    m.menuPlayerNameTxt = ui::Label("ModelNameText", p, "", {{0, -60}, {400, 40}, Vector2(0.5f, 1)}, 26);
-    m.qualityTxt = ui::Label("QualityText", p, "", {{-200, -165}, {360, 36}, kTopRight}, 24);
+    // The menu's standard banner holds the top right corner (640 x 100 units at 720).
+    m.coinsTxt.push_back(ui::Label("GarageCoinsText", p, "", {{470, -150}, {200, 50}, kTopLeft}, 34));
+    m.playerNameTxt = ui::Label("CarNameText", p, "", {{-200, -130}, {360, 50}, kTopRight}, 38);
+    m.menuPlayerNameTxt = ui::Label("ModelNameText", p, "", {{-150, -60}, {300, 40}, Vector2(0.5f, 1)}, 26);
+    m.qualityTxt = ui::Label("QualityText", p, "", {{-200, -172}, {360, 36}, kTopRight}, 24);
     m.healthTxt = Stat("HealthText", p, kStatCaptions[0], -215);
     m.damageTxt = Stat("DamageText", p, kStatCaptions[1], -255);
     m.attackSpeedTxt = Stat("AttackSpeedText", p, kStatCaptions[2], -295);

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "content/Content.h"
+#include "data/GlobalData.h"
 #include "content/LevelData.h"
 #include "gameplay/DropLocation.h"
 #include "gameplay/GameManager.h"
@@ -13,6 +17,8 @@
 #include "gameplay/PassengerController.h"
 #include "gameplay/PlayerController.h"
 #include "hud/Quest.h"
+#include "scene/BodyRefference.h"
+#include "scene/Rotator.h"
 #include "hud/UIManager.h"
 #include "platform/core/Core.h"
 #include "platform/render/Camera.h"
@@ -129,3 +135,27 @@ TEST_F(MainSceneTest, EveryLevelTemplateHasItsZonesPassengersAndFlags) {
         Step();
     }
 }
+
+// A bonus level's coins stand on their edge and spin about the vertical; the taxi's drawn body
+// knows its taxi.
+TEST_F(MainSceneTest, CoinsSpinUprightAndTheCarBodyReachesItsTaxi) {
+    GlobalData::UnlockedLevels(6);
+    Load();
+    engine::Ref<Level> level = GameManager::instace->currentQuest->GetComponent<Level>();
+    engine::Transform* spin = nullptr;
+    for (const engine::Ref<Rotator>& r : engine::FindObjectsOfType<Rotator>())
+        if (r->gameObject()->name() == "Spin") spin = r->transform();
+    ASSERT_NE(spin, nullptr) << "level 6 has coins";
+    engine::Transform* look = spin->Find("Look");
+    const float before = look->up().x, upBefore = look->up().y;
+    Step(30);
+    EXPECT_NEAR(upBefore, 0.0f, 1e-3f) << "the coin's axis lies flat: it stands on its edge";
+    EXPECT_NEAR(look->up().y, 0.0f, 1e-3f) << "and keeps standing while it spins";
+    EXPECT_GT(std::abs(look->up().x - before), 0.1f) << "it turned about the vertical";
+
+    engine::Transform* car = GameManager::instace->currentPlayer.Get();
+    std::vector<engine::Ref<BodyRefference>> bodies = car->gameObject()->GetComponentsInChildren<BodyRefference>();
+    ASSERT_EQ(bodies.size(), 1u);
+    EXPECT_EQ(bodies[0]->player.Get(), car->GetComponent<PlayerController>().Get());
+}
+

@@ -8,6 +8,8 @@
 
 #include "content/CarCatalog.h"
 #include "content/MenuSceneFixture.h"
+#include "platform/ui/RectTransform.h"
+#include "scene/MenuCamera.h"
 #include "data/GlobalData.h"
 #include "menu/Album.h"
 #include "menu/EnvSettings.h"
@@ -255,3 +257,37 @@ TEST_F(MenuSceneTest, AnUnlockedLevelGoesToTheGameAndBackReturnsToTheMenu) {
     EXPECT_EQ(GlobalData::CurrentLevel(), 3);
     EXPECT_EQ(LoadingTarget(), "MainScene");
 }
+
+// The menu camera turns to the garage's pose when the player taps the garage button, and back to
+// the map's when the garage is left; the camera never moves.
+TEST_F(MenuSceneTest, TheCameraTurnsToEachPanelsPoseAndBack) {
+    Load("Menu", 5);
+    engine::Ref<MenuCamera> camera = On<MenuCamera>("Main Camera");
+    ASSERT_TRUE(camera);
+    ASSERT_EQ(camera->camPos.size(), 6u);
+    const engine::Vector3 eye = camera->transform()->position();
+    auto facing = [&](int pose) {
+        return engine::Quaternion::Angle(camera->transform()->rotation(), camera->camPos[pose]->rotation());
+    };
+    EXPECT_LT(facing(0), 0.5f);
+    const struct {
+        const char* open;
+        const char* back;
+        int pose;
+    } cases[] = {{"GarageButton", "GarageBackButton", 1}, {"ProfileButton", "ProfileCloseButton", 3},
+                 {"SettingsButton", "SettingsCloseButton", 4}};
+    for (const auto& c : cases) {
+        engine::Ref<engine::Button> open = engine::UI::FindButton(c.open);
+        ASSERT_TRUE(open) << c.open;
+        const engine::Vector2 at = open->GetComponent<engine::RectTransform>()->ScreenRect().center();
+        engine::UI::Tap(at.x, at.y);
+        StepSeconds(1.0f);
+        EXPECT_LT(facing(c.pose), 0.5f) << c.open;
+        EXPECT_GT(facing(0), 5.0f) << c.open << ": the pose differs from the map's";
+        ASSERT_TRUE(Click(c.back)) << c.back;
+        StepSeconds(1.0f);
+        EXPECT_LT(facing(0), 0.5f) << c.back;
+    }
+    EXPECT_TRUE(camera->transform()->position() == eye);
+}
+

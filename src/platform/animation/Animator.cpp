@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/animation/AnimationSystem.h"
+#include "platform/animation/LimbIK.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 
@@ -290,9 +291,71 @@ void Animator::ConsumeTriggers(const AnimatorStateTransition& t) {
 // ---- inverse kinematics ----
 
 void Animator::RunIKPass() {
+    PutJointsBack();
+    goals = {};
+    look = LookAt{};
     inIKPass = true;
     gameObject()->SendAnimatorIK(0);
     inIKPass = false;
+    SolveJoints();
+}
+
+void Animator::SetIKLimb(AvatarIKGoal goal, Transform* upper, Transform* lower, Transform* end) {
+    Limb& limb = limbs[static_cast<std::size_t>(goal)];
+    limb = Limb{};
+    limb.upper.joint = upper;
+    limb.lower.joint = lower;
+    limb.end.joint = end;
+}
+
+void Animator::SetIKHead(Transform* joint) {
+    head = Joint{};
+    head.joint = joint;
+}
+
+namespace {
+
+void PutBack(auto& j) {
+    if (j.moved && j.joint && j.joint->localRotation() == j.written) j.joint->SetLocalRotation(j.before);
+    j.moved = false;
+}
+
+void Remember(auto& j) {
+    if (j.joint) j.before = j.joint->localRotation();
+}
+
+void NoteWritten(auto& j) {
+    if (!j.joint) return;
+    j.written = j.joint->localRotation();
+    j.moved = true;
+}
+
+}  // namespace
+
+void Animator::PutJointsBack() {
+    for (Limb& limb : limbs)
+        for (Joint* j : {&limb.end, &limb.lower, &limb.upper}) PutBack(*j);
+    PutBack(head);
+}
+
+// Hands and feet bend their limbs towards their goals, the head then turns to the look-at.
+// The head may turn away from where it faced by up to 180 degrees times (1 - clamp weight).
+void Animator::SolveJoints() {
+    for (std::size_t g = 0; g < limbs.size(); ++g) {
+        Limb& limb = limbs[g];
+        const IKGoal& goal = goals[g];
+        LimbJoints joints{limb.upper.joint.Get(), limb.lower.joint.Get(), limb.end.joint.Get()};
+        if (!joints.complete() || (goal.positionWeight <= 0 && goal.rotationWeight <= 0)) continue;
+        for (Joint* j : {&limb.upper, &limb.lower, &limb.end}) Remember(*j);
+        SolveLimb(joints, goal.position, goal.positionWeight, transform()->forward());
+        if (goal.rotationWeight > 0)
+            joints.end->SetRotation(Quaternion::Slerp(joints.end->rotation(), goal.rotation, goal.rotationWeight));
+        for (Joint* j : {&limb.upper, &limb.lower, &limb.end}) NoteWritten(*j);
+    }
+    if (!head.joint || look.weight <= 0) return;
+    Remember(head);
+    TurnHeadTowards(*head.joint, look.position, look.weight * look.headWeight, 180.0f * (1.0f - look.clampWeight));
+    NoteWritten(head);
 }
 
 bool Animator::AcceptIK(const char* what) {

@@ -25,6 +25,7 @@
 #include "platform/animation/AnimatorController.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Math.h"
+#include "platform/core/Transform.h"
 
 namespace engine {
 
@@ -95,8 +96,9 @@ public:
     bool keepAnimatorStateOnDisable = false;
 
     // Inverse kinematics. The setters are accepted only during this animator's IK pass (one
-    // log line for this animator otherwise); weights are clamped to 0..1 and persist until set
-    // again. The getters read what was set, for the renderer.
+    // log line for this animator otherwise); weights are clamped to 0..1. Each pass starts with
+    // every goal and the look-at at weight 0, so a goal no behaviour sets is the animation's.
+    // The getters read what the last pass set, for the renderer.
     void SetIKPositionWeight(AvatarIKGoal goal, float weight);
     void SetIKRotationWeight(AvatarIKGoal goal, float weight);
     void SetIKPosition(AvatarIKGoal goal, const Vector3& position);
@@ -111,6 +113,15 @@ public:
     const IKGoal& Goal(AvatarIKGoal goal) const { return goals[static_cast<std::size_t>(goal)]; }
     const LookAt& lookAt() const { return look; }
     bool isInIKPass() const { return inIKPass; }
+
+    // The joints the IK pass moves, whatever the body that hangs from them: after the
+    // behaviours' OnAnimatorIK, each goal with a position weight bends its limb towards its
+    // position and the head turns towards the look-at position. Goals without joints only
+    // record what was set. A joint the pass moved is put back before the next pass, unless
+    // something else has moved it meanwhile.
+    void SetIKLimb(AvatarIKGoal goal, Transform* upper, Transform* lower, Transform* end);
+    void SetIKHead(Transform* head);
+    bool hasIKHead() const { return static_cast<bool>(head.joint); }
 
 protected:
     void OnComponentEnable() override;
@@ -163,6 +174,20 @@ private:
     mutable std::vector<std::string> warnedNames;
     std::array<IKGoal, 4> goals{};
     LookAt look;
+
+    // A joint the IK pass may move, and what it did to it last time.
+    struct Joint {
+        Ref<Transform> joint;
+        Quaternion before, written;
+        bool moved = false;
+    };
+    struct Limb {
+        Joint upper, lower, end;
+    };
+    void PutJointsBack();
+    void SolveJoints();
+    std::array<Limb, 4> limbs{};
+    Joint head;
 };
 
 }  // namespace engine

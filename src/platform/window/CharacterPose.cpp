@@ -36,10 +36,11 @@ Matrix4x4 StatePose(const std::string& state, const std::string& part, float t) 
     return Matrix4x4::identity();
 }
 
-// The head turns (up to 70 degrees) towards the look-at goal, by the goal's weight.
+// The head turns (up to 70 degrees) towards the look-at goal, by the goal's weight, unless the
+// IK pass turns a head joint itself.
 Matrix4x4 HeadTurn(const Animator& animator, const Transform& body, const Transform& part) {
     const LookAt& look = animator.lookAt();
-    if (look.weight <= 0 || part.gameObject()->name() != "Face") return Matrix4x4::identity();
+    if (look.weight <= 0 || animator.hasIKHead() || part.gameObject()->name() != "Face") return Matrix4x4::identity();
     Vector3 to = body.InverseTransformPoint(look.position) - part.localPosition();
     if (to.x * to.x + to.z * to.z < 1e-6f) return Matrix4x4::identity();
     float yaw = std::clamp(std::atan2(to.x, to.z) * 180.0f / kPi, -70.0f, 70.0f) * std::min(look.weight * look.headWeight, 1.0f);
@@ -48,14 +49,26 @@ Matrix4x4 HeadTurn(const Animator& animator, const Transform& body, const Transf
 
 }  // namespace
 
+// Parts hang from the body directly or through joints (an arm's shoulder and elbow): the body
+// is the nearest animated ancestor within this many levels.
+constexpr int kJointDepth = 4;
+
 Matrix4x4 PosedWorld(const Transform& part) {
+    const Transform* top = &part;
     Transform* body = part.parent();
-    if (!body) return part.localToWorldMatrix();
-    Ref<Animator> animator = body->GetComponent<Animator>();
+    Ref<Animator> animator;
+    for (int depth = 0; body && depth < kJointDepth; ++depth) {
+        animator = body->GetComponent<Animator>();
+        if (animator) break;
+        top = body;
+        body = body->parent();
+    }
     if (!animator || !animator->isActiveAndEnabled()) return part.localToWorldMatrix();
-    Matrix4x4 local = Matrix4x4::TRS(part.localPosition(), part.localRotation(), part.localScale());
-    Matrix4x4 pose = StatePose(animator->GetCurrentStateName(), part.gameObject()->name(), Time::time());
-    return body->localToWorldMatrix() * pose * HeadTurn(*animator, *body, part) * local;
+    // The part in the body's space, joints and all (the IK pass has already set the joints).
+    Matrix4x4 local = top == &part ? Matrix4x4::TRS(part.localPosition(), part.localRotation(), part.localScale())
+                                   : body->worldToLocalMatrix() * part.localToWorldMatrix();
+    Matrix4x4 pose = StatePose(animator->GetCurrentStateName(), top->gameObject()->name(), Time::time());
+    return body->localToWorldMatrix() * pose * HeadTurn(*animator, *body, *top) * local;
 }
 
 }  // namespace engine::gl

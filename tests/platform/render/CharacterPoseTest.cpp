@@ -44,7 +44,19 @@ TEST_F(CharacterPoseTest, RunningLeansTheHeadForward) {
     Enter("Run");
     ASSERT_EQ(person.animator->GetCurrentStateName(), "Run");
     engine::Vector3 forward = person.body->transform()->forward();
-    EXPECT_GT(engine::Vector3::Dot(Drawn("Face") - Placed("Face"), forward), 0.1f);
+    EXPECT_GT(engine::Vector3::Dot(Drawn("Neck/Face") - Placed("Neck/Face"), forward), 0.1f);
+}
+
+// Parts that hang from joints (a hand under its elbow and shoulder) are drawn where the joints
+// put them, the IK pass's bend included, and move with the body's pose like the rest.
+TEST_F(CharacterPoseTest, PartsOnJointsAreDrawnWhereTheJointsPutThemAndSitWithTheBody) {
+    const char* palm = "RightShoulder/RightElbow/RightHand/RightPalm";
+    Step(2);
+    person.body->transform()->Find("RightShoulder")->SetLocalRotation(engine::Quaternion::Euler(-90, 0, 0));
+    EXPECT_LT(engine::Vector3::Distance(Drawn(palm), Placed(palm)), 1e-4f);
+    EXPECT_GT(Placed(palm).z, 0.5f) << "the raised arm points forward";
+    Enter("Sit");
+    EXPECT_NEAR(Drawn(palm).y, Placed(palm).y - 0.45f, 1e-3f);
 }
 
 }  // namespace
