@@ -121,7 +121,8 @@ Ref<HoldButton> HoldControl(const std::string& name, Transform* parent, const st
 // A full-screen panel with a title, hidden until the HUD shows it.
 Ref<GameObject> TitledPanel(const std::string& name, Transform* parent, const std::string& title) {
     Ref<GameObject> panel = ui::Panel(name, parent, kPanel, false);
-    ui::Label("Title", panel->transform(), title, {{0, 220}, {900, 90}, kCentre}, 64);
+    // Below the standard banner of the top right corner.
+    ui::Label("Title", panel->transform(), title, {{0, 200}, {900, 90}, kCentre}, 64);
     return panel;
 }
 

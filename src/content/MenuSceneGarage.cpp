@@ -164,7 +164,7 @@ void BuildGarage(MenuParts& parts, const std::vector<CarDefinition>& cars) {
     Transform* p = parts.garage->transform();
     parts.garage->GetComponent<engine::Canvas>()->SetEnabled(false);
     parts.garage->AddComponent<engine::Animator>(PopupAnimator());
-    ui::Label("Title", p, "Garage", {{0, -110}, {400, 60}, Vector2(0.5f, 1)}, 48);
+    ui::Label("Title", p, "Garage", {{0, -130}, {400, 60}, Vector2(0.5f, 1)}, 48);
     BuildBackButton(parts, p);
     Ref<GameObject> list = ui::Group("CarList", p, {{180, -60}, {300, 500}, kLeft});
     for (std::size_t i = 0; i < cars.size(); ++i) AddCarButton(list->transform(), cars[i], static_cast<int>(i));
