@@ -3,6 +3,8 @@
 // profile and settings changes that outlive a restart, and the kinds of the keys written.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -103,6 +105,29 @@ TEST_F(MenuFlowTest, ACarBoughtWithCoinsAndChosenIsTheCarOfTheLevel) {
     EXPECT_EQ(Stored("Car1"), "1\n");
     EXPECT_EQ(Stored("PlayerID"), "1\n");
     EXPECT_EQ(Stored("Health1"), "40\n");
+}
+
+// The analytics event log of the same flow: the purchase with its price and car, the menu's
+// exit once for each of its two visits (before the level and after it, each its own screen),
+// and the level started with the car just bought.
+TEST_F(MenuFlowTest, TheEventLogRecordsThePurchaseTheMenuExitAndTheLevelWithItsCar) {
+    Seed("GameCoins", "3000");
+    const std::string events = folder.File("events.jsonl");
+    const std::string file = std::string(TAXI_SOURCE_DIR) + "/tests/e2e/scripts/buy_and_play.txt";
+    Outcome run = Taxi({"--headless", "--script", file, "--seed", "1", "--prefs", prefs, "--analytics", events});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<std::string> lines = Lines(testsupport::ReadFile(events));
+    auto count = [&](const std::string& part) {
+        return std::count_if(lines.begin(), lines.end(),
+                             [&](const std::string& l) { return l.find(part) != std::string::npos; });
+    };
+    EXPECT_EQ(count("\"event\":\"SoftPurchase\",\"fields\":{\"amount\":1500.0,\"currency\":\"Coins\","
+                    "\"itemId\":\"City Hatch\",\"itemType\":\"Players\"}"),
+              1)
+        << testsupport::ReadFile(events);
+    EXPECT_EQ(count("\"event\":\"MenuProgress\",\"fields\":{\"eventClick\":\"menuExit\"}"), 2);
+    EXPECT_EQ(count("{\"car\":\"City Hatch\",\"event\":\"LevelStart\",\"fields\":{\"levelID\":0}"), 1);
+    EXPECT_EQ(count("\"event\":"), static_cast<long>(lines.size())) << "one event a line";
 }
 
 TEST_F(MenuFlowTest, UpgradesRaiseEverySpecToTheCapAndThenTheButtonIsGone) {
