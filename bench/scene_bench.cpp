@@ -10,10 +10,14 @@
 #include "content/AutoDriver.h"
 #include "content/Content.h"
 #include "content/Driving.h"
+#include "content/PursuitCar.h"
 #include "data/GlobalData.h"
+#include "gameplay/AIDriving.h"
 #include "gameplay/GameManager.h"
+#include "gameplay/PlayerController.h"
 #include "platform/core/Core.h"
 #include "platform/physics/BulletAccess.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/store/PrefsStore.h"
 
 namespace {
@@ -21,6 +25,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kThreePassengerLevel = 7;
+constexpr int kTrophyLevel = 3;
 constexpr float kStep = 0.02f;  // one frame is then exactly one physics step
 constexpr double kGoalRatio = 1.25;
 constexpr double kGoalLoadMs = 20;
@@ -32,12 +37,12 @@ double Since(Clock::time_point start) {
 // A store holding the level to play, and the content registered once.
 class Session {
 public:
-    Session() {
+    explicit Session(int level = kThreePassengerLevel) {
         static bool registered = (RegisterContent(), true);
         (void)registered;
         engine::Log::ToNothing();
         engine::PlayerPrefs::Use(store.get());
-        GlobalData::UnlockedLevels(kThreePassengerLevel);
+        GlobalData::UnlockedLevels(level);
         GlobalData::Coins(0);
     }
     ~Session() { engine::PlayerPrefs::Use(nullptr); }
@@ -110,6 +115,86 @@ void BM_MainSceneFrame(benchmark::State& state) {
     state.counters["goal_ratio"] = frameNs / rawNs / kGoalRatio;
 }
 BENCHMARK(BM_MainSceneFrame)->Unit(benchmark::kMicrosecond);
+
+// ---- a chase: N pursuit cars after the taxi ----
+
+// The same three sensor rays that each pursuit car casts, straight on Bullet.
+double RawRays(engine::Engine& engine, const std::vector<engine::Ref<AIDriving>>& cars) {
+    btDiscreteDynamicsWorld& world = engine::bullet::World(engine.ActiveScene());
+    Clock::time_point start = Clock::now();
+    for (const engine::Ref<AIDriving>& car : cars) {
+        const engine::Transform* sensors[] = {car->right.Get(), car->left.Get(), car->front.Get()};
+        const float lengths[] = {10.0f, 10.0f, 5.0f};
+        for (int i = 0; i < 3; ++i) {
+            const btVector3 from = engine::bullet::ToBt(sensors[i]->position());
+            const btVector3 to = from + engine::bullet::ToBt(sensors[i]->forward()) * lengths[i];
+            btCollisionWorld::ClosestRayResultCallback ray(from, to);
+            world.rayTest(from, to, ray);
+            benchmark::DoNotOptimize(ray.m_closestHitFraction);
+        }
+    }
+    return Since(start);
+}
+
+// Pursuit cars in rows behind the taxi, all chasing it.
+std::vector<engine::Ref<AIDriving>> StartChase(int count) {
+    engine::Transform& taxi = *GameManager::instace->currentPlayer;
+    engine::Ref<engine::GameObject> group = engine::GameObject::Create("Chase");
+    std::vector<engine::Ref<AIDriving>> cars;
+    for (int i = 0; i < count; ++i) {
+        const engine::Vector3 offset(((i % 4) - 1.5f) * 3.0f, 0.0f, -8.0f - 6.0f * (i / 4));
+        engine::Vector3 at = taxi.TransformPoint(offset);
+        at.y = taxi.position().y;
+        engine::Ref<engine::GameObject> car =
+            MakePursuitCar(group->transform(), at, taxi.eulerAngles().y);
+        cars.push_back(car->GetComponent<AIDriving>());
+    }
+    return cars;
+}
+
+// A chase frame (physics, behaviours, the autopilot, every pursuit car steering with its sensor
+// rays) against the raw step of the same world plus the same rays cast straight on Bullet.
+// The taxi is never wrecked: its ram count is reset outside the time, so the chase goes on.
+void BM_ChaseFrame(benchmark::State& state) {
+    Session session(kTrophyLevel);
+    engine::Engine engine;
+    engine.SetFrameDelta(kStep);
+    AutoDriver driver(LoadCity(CityFile()), false);
+    driving::UseSource(&driver);
+    engine::SceneManager::LoadScene("MainScene");
+    auto ignore = [](const LevelOutcome&) {};
+    for (int i = 0; i < 30; ++i) driver.Think(ignore), engine.Step();
+    std::vector<engine::Ref<AIDriving>> cars = StartChase(static_cast<int>(state.range(0)));
+    PlayerController* taxi = GameManager::instace->currentPlayer->GetComponent<PlayerController>().Get();
+    for (int i = 0; i < 30; ++i) driver.Think(ignore), engine.Step();  // settled on their wheels
+    double frameNs = 0, rawNs = 0;
+    int frames = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < 20; ++i) {
+            taxi->hitCounter = 0;
+            driver.Think(ignore);
+            const bool rawFirst = i % 2 == 0;
+            double raw = rawFirst ? RawStep(engine) + RawRays(engine, cars) : 0;
+            Clock::time_point start = Clock::now();
+            engine.Step();
+            frameNs += Since(start);
+            if (!rawFirst) raw = RawStep(engine) + RawRays(engine, cars);
+            rawNs += raw;
+            ++frames;
+        }
+    }
+    driving::UseSource(nullptr);
+    int chasing = 0;
+    for (const engine::Ref<AIDriving>& car : cars) chasing += car && !car->rb->isKinematic();
+    state.counters["chasing"] = chasing;
+    state.counters["cars"] = static_cast<double>(cars.size());
+    state.counters["frame_us"] = frameNs / frames / 1000.0;
+    state.counters["raw_us"] = rawNs / frames / 1000.0;
+    state.counters["per_car_us"] = frameNs / frames / 1000.0 / static_cast<double>(cars.size());
+    state.counters["ratio"] = frameNs / rawNs;
+    state.counters["goal_ratio"] = frameNs / rawNs / kGoalRatio;
+}
+BENCHMARK(BM_ChaseFrame)->Arg(3)->Arg(6)->Arg(12)->Arg(24)->Arg(48)->Iterations(15)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

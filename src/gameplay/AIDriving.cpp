@@ -62,16 +62,13 @@ void AIDriving::ReadSensors() {
     // The car's own colliders never count as an obstacle.
     const Transform* self = transform();
     const int layers = Physics::DefaultRaycastLayers;
-    if (right && Physics::Raycast(right->position(), right->forward(), hit, kSideSensorLength,
-                                  layers, self)) {
+    if (right && rightRay.Cast(right->position(), right->forward(), hit, kSideSensorLength, layers, self)) {
         directional = -kMaxSteer / (hit.distance * 0.5f);
     }
-    if (left &&
-        Physics::Raycast(left->position(), left->forward(), hit, kSideSensorLength, layers, self)) {
+    if (left && leftRay.Cast(left->position(), left->forward(), hit, kSideSensorLength, layers, self)) {
         directional = kMaxSteer / (hit.distance * 0.5f);
     }
-    if (front && Physics::Raycast(front->position(), front->forward(), hit, kFrontSensorLength,
-                                  layers, self)) {
+    if (front && frontRay.Cast(front->position(), front->forward(), hit, kFrontSensorLength, layers, self)) {
         throttlecontrol = kReverseThrottle;
         directional = -directional;
     }

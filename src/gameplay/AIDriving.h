@@ -5,6 +5,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Math.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/Physics.h"
 
 namespace engine {
 class Rigidbody;
@@ -68,4 +69,7 @@ class AIDriving : public engine::Behaviour {
     void PlaceWheel(engine::WheelCollider* wheel, engine::GameObject* visual);
     void FlashLights();
     void Wreck(PlayerController& taxi);
+
+    // The sensors' last casts, reused until something may have moved.
+    engine::RaySensor rightRay, leftRay, frontRay;
 };

@@ -378,4 +378,15 @@ void EngineAccess::MoveToScene(GameObject& root, Scene& to) {
 }
 
 }  // namespace detail
+namespace {
+std::uint64_t layerChanges = 0;
+}
+
+void GameObject::SetLayer(int layer) {
+    layerIndex = layer;
+    ++layerChanges;
+}
+
+std::uint64_t GameObject::LayerChanges() { return layerChanges; }
+
 }  // namespace engine

@@ -36,7 +36,9 @@ public:
     void SetTag(std::string tag) { tagName = std::move(tag); }
     bool CompareTag(std::string_view tag) const { return tagName == tag; }
     int layer() const { return layerIndex; }
-    void SetLayer(int layer) { layerIndex = layer; }
+    void SetLayer(int layer);
+    // How many times any object's layer has been set: what a ray sees depends on layers.
+    static std::uint64_t LayerChanges();
 
     bool activeSelf() const { return activeSelfFlag; }
     bool activeInHierarchy() const { return activeInTree; }

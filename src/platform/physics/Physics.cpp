@@ -166,22 +166,61 @@ void Physics::SetGravity(const Vector3& value) {
     }
 }
 
-bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
-                      float maxDistance, int layerMask, const Transform* ignoreRoot) {
+namespace {
+
+detail::PhysicsWorld* ActiveWorld() {
+    Engine* engine = Engine::Current();
+    return engine ? engine->ActiveScene().FindExtension<detail::PhysicsWorld>() : nullptr;
+}
+
+bool CastIn(detail::PhysicsWorld& world, const Vector3& origin, const Vector3& direction,
+            RaycastHit& hit, float maxDistance, int layerMask, const Transform* ignoreRoot) {
     const float length = std::min(maxDistance, kLongestRay);
     const float span = direction.magnitude();
     if (!(length > 0.0f) || !(span > 0.0f) || !Finite(origin) || !std::isfinite(span)) return false;
-    Engine* engine = Engine::Current();
-    auto* world = engine ? engine->ActiveScene().FindExtension<detail::PhysicsWorld>() : nullptr;
-    if (!world) return false;
-    world->PrepareQuery();
     const btVector3 from = bullet::ToBt(origin);
     const btVector3 to = from + bullet::ToBt(direction / span) * length;
     RayFilter ray(from, layerMask, ignoreRoot);
-    world->dynamics().rayTest(from, to, ray);
+    world.dynamics().rayTest(from, to, ray);
     if (!ray.hasHit()) return false;
     FillHit(ray, from, to, length, hit);
     return true;
+}
+
+bool Identical(const Vector3& a, const Vector3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+
+}  // namespace
+
+bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
+                      float maxDistance, int layerMask, const Transform* ignoreRoot) {
+    detail::PhysicsWorld* world = ActiveWorld();
+    if (!world) return false;
+    world->PrepareQuery();
+    return CastIn(*world, origin, direction, hit, maxDistance, layerMask, ignoreRoot);
+}
+
+bool RaySensor::Same(const Vector3& o, const Vector3& d, float length, int mask,
+                     const Transform* root) const {
+    return Identical(o, origin) && Identical(d, direction) && length == maxDistance &&
+           mask == layerMask && root == ignoreRoot;
+}
+
+bool RaySensor::Cast(const Vector3& o, const Vector3& d, RaycastHit& hit, float length, int mask,
+                     const Transform* root) {
+    detail::PhysicsWorld* now = ActiveWorld();
+    if (!now) return false;
+    now->PrepareQuery();
+    const bool fresh = now == world && now->changes() == changes &&
+                       GameObject::LayerChanges() == layerChanges && Same(o, d, length, mask, root);
+    if (!fresh) {
+        found = CastIn(*now, o, d, last, length, mask, root);
+        world = now;
+        changes = now->changes();
+        layerChanges = GameObject::LayerChanges();
+        origin = o, direction = d, maxDistance = length, layerMask = mask, ignoreRoot = root;
+    }
+    if (found) hit = last;
+    return found;
 }
 
 bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,

@@ -2,6 +2,8 @@
 // colliders of the active scene.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/core/Math.h"
 
 namespace engine {
@@ -54,6 +56,27 @@ public:
     // collider reports it at distance 0.
     static bool SphereCast(const Vector3& origin, float radius, const Vector3& direction,
                            RaycastHit& hit, float maxDistance, const Transform* ignoreRoot);
+};
+
+// A ray sensor: Physics::Raycast with the ignoring root, cast again only when the ray or the
+// world may have changed since its last cast. Between physics steps nothing moves, so a frame
+// without a step (the display outpaces the physics) reuses the answer.
+class RaySensor {
+public:
+    bool Cast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
+              int layerMask, const Transform* ignoreRoot);
+
+private:
+    bool Same(const Vector3& o, const Vector3& d, float length, int mask, const Transform* root) const;
+
+    const void* world = nullptr;
+    std::uint64_t changes = 0, layerChanges = 0;
+    Vector3 origin, direction;
+    float maxDistance = 0.0f;
+    int layerMask = 0;
+    const Transform* ignoreRoot = nullptr;
+    bool found = false;
+    RaycastHit last;
 };
 
 }  // namespace engine

@@ -83,6 +83,7 @@ PhysicsWorld::~PhysicsWorld() {
 // ---- registration ----
 
 void PhysicsWorld::AddCollider(ColliderState& c) {
+    ++changeCount;
     c.world = this;
     watchesStale = true;
     colliders.push_back(&c);
@@ -90,6 +91,7 @@ void PhysicsWorld::AddCollider(ColliderState& c) {
 }
 
 void PhysicsWorld::RemoveCollider(ColliderState& c) {
+    ++changeCount;
     if (c.objectInWorld) {
         tracker.Drop(c.object);
         RemoveOwnObject(c);
@@ -112,6 +114,7 @@ void PhysicsWorld::RemoveCollider(ColliderState& c) {
 }
 
 void PhysicsWorld::AddBody(BodyState& b) {
+    ++changeCount;
     b.world = this;
     bodies.push_back(&b);
     watchesStale = true;
@@ -125,6 +128,7 @@ void PhysicsWorld::AddBody(BodyState& b) {
 }
 
 void PhysicsWorld::RemoveBody(BodyState& b) {
+    ++changeCount;
     tracker.Drop(b.body);
     if (b.inWorld) world.removeRigidBody(&b.body);
     b.inWorld = false;
@@ -242,6 +246,7 @@ void PhysicsWorld::ApplyPending() {
 }
 
 void PhysicsWorld::Resolve(ColliderState& c) {
+    ++changeCount;
     watchesStale = true;
     const Transform* t = c.transform;
     if (c.objectInWorld) RemoveOwnObject(c);
@@ -304,6 +309,7 @@ void PhysicsWorld::RemoveOwnObject(ColliderState& c) {
 }
 
 void PhysicsWorld::Rebuild(BodyState& b) {
+    ++changeCount;
     watchesStale = true;
     if (b.inWorld) world.removeRigidBody(&b.body);
     b.inWorld = false;
@@ -341,6 +347,7 @@ void PhysicsWorld::SyncBodies(bool stepping) {
 
 // A transform moved by game code teleports its body (no sweep, no velocity from the jump).
 void PhysicsWorld::Teleport(BodyState& b) {
+    ++changeCount;
     const btTransform frame = BodyFrame(b);
     b.body.setWorldTransform(frame);
     b.body.setInterpolationWorldTransform(frame);
@@ -350,6 +357,7 @@ void PhysicsWorld::Teleport(BodyState& b) {
 }
 
 void PhysicsWorld::SyncCollider(ColliderState& c) {
+    ++changeCount;
     c.object.setWorldTransform(ColliderWorldPose(c.owner));
     c.object.setInterpolationWorldTransform(c.object.getWorldTransform());
     world.updateSingleAabb(&c.object);
@@ -409,6 +417,7 @@ void PhysicsWorld::WritePose(BodyState& b) {
 }
 
 void PhysicsWorld::Step(float dt) {
+    ++changeCount;
     SyncColliders();
     ApplyPending();
     SyncBodies(true);

@@ -99,6 +99,9 @@ public:
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
     btDiscreteDynamicsWorld& dynamics() { return world; }
+    // Counts the changes that a ray could see: steps, and colliders and bodies that joined, left,
+    // moved or changed shape. The same ray cast at the same count finds the same thing.
+    std::uint64_t changes() const { return changeCount; }
     ContactTracker& contacts() { return tracker; }
 
     void AddCollider(ColliderState& c);
@@ -128,6 +131,7 @@ public:
     void RemoveAction(btActionInterface* action);
 
 private:
+    std::uint64_t changeCount = 0;
     // What the per-step sync reads, packed so that a step touches little memory per object:
     // colliders with their own object (pose and parent) and colliders on a body's child
     // objects (parent only); every body in the world.

@@ -1,5 +1,7 @@
 // Ray casts (layers, triggers, sensors inside their own car, ignored roots, the vehicle's ray
 // caster) and gravity.
+#include <functional>
+
 #include "PhysicsFixture.h"
 #include "platform/physics/BulletAccess.h"
 
@@ -110,6 +112,64 @@ TEST_F(PhysicsTest, RaySeesChangesMadeSinceTheLastStep) {
     box->SetActive(false);
     ASSERT_TRUE(Physics::Raycast({5, 10, 0}, Vector3::down(), hit, 50.0f));
     EXPECT_EQ(hit.collider->name(), "Ground");
+}
+
+// A sensor reuses its last answer only while nothing it could see has changed: every change
+// below, made between two casts of the same ray with no step between, shows in the second.
+TEST_F(PhysicsTest, RaySensorCastsAgainWhenAnythingMayHaveChanged) {
+    struct Change {
+        const char* name;
+        std::function<void(GameObject& box)> make;
+        const char* seen;  // the collider hit afterwards, or null for none
+    };
+    const Change changes[] = {
+        {"nothing", [](GameObject&) {}, "Box"},
+        {"moved", [](GameObject& box) { box.transform()->SetPosition({5, 2, 0}); }, "Ground"},
+        {"deactivated", [](GameObject& box) { box.SetActive(false); }, "Ground"},
+        {"layer", [](GameObject& box) { box.SetLayer(2); }, "Ground"},
+        {"trigger", [](GameObject& box) { box.GetComponent<BoxCollider>()->SetIsTrigger(true); }, "Ground"},
+        {"grown", [](GameObject& box) { box.GetComponent<BoxCollider>()->SetSize({1, 12, 1}); }, "Box"},
+        {"all gone", [](GameObject& box) { box.SetActive(false); GameObject::Find("Ground")->SetActive(false); }, nullptr},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        auto ground = MakeGround();
+        auto box = MakeBox("Box", {0, 2, 0}, {1, 1, 1});
+        FixedSteps(1);
+        RaySensor sensor;
+        RaycastHit hit;
+        ASSERT_TRUE(sensor.Cast({0, 10, 0}, Vector3::down(), hit, 50.0f, Physics::DefaultRaycastLayers, nullptr));
+        EXPECT_EQ(hit.collider->name(), "Box");
+        c.make(*box);
+        hit = RaycastHit{};
+        const bool found = sensor.Cast({0, 10, 0}, Vector3::down(), hit, 50.0f, Physics::DefaultRaycastLayers, nullptr);
+        RaycastHit direct;
+        EXPECT_EQ(found, Physics::Raycast({0, 10, 0}, Vector3::down(), direct, 50.0f));
+        ASSERT_EQ(found, c.seen != nullptr);
+        if (found) {
+            EXPECT_EQ(hit.collider->name(), c.seen);
+            EXPECT_EQ(hit.distance, direct.distance);
+        }
+        Destroy(box);
+        Destroy(ground);
+        Step();
+    }
+}
+
+// A falling ball is seen where the last step left it, and a changed ray is cast anew.
+TEST_F(PhysicsTest, RaySensorFollowsStepsAndItsOwnRay) {
+    MakeGround();
+    MakeBall("Ball", {0, 5, 0}, 0.5f);
+    FixedSteps(1);
+    RaySensor sensor;
+    RaycastHit first, second;
+    ASSERT_TRUE(sensor.Cast({0, 10, 0}, Vector3::down(), first, 50.0f, Physics::DefaultRaycastLayers, nullptr));
+    FixedSteps(5);
+    ASSERT_TRUE(sensor.Cast({0, 10, 0}, Vector3::down(), second, 50.0f, Physics::DefaultRaycastLayers, nullptr));
+    EXPECT_GT(second.distance, first.distance) << "the ball fell";
+    ASSERT_TRUE(sensor.Cast({3, 10, 0}, Vector3::down(), second, 50.0f, Physics::DefaultRaycastLayers, nullptr));
+    EXPECT_EQ(second.collider->name(), "Ground");
+    EXPECT_FALSE(sensor.Cast({3, 10, 0}, Vector3::down(), second, 5.0f, Physics::DefaultRaycastLayers, nullptr));
 }
 
 TEST_F(PhysicsTest, GravityChangeReachesTheWorldAndBodiesCanOptOut) {

@@ -66,6 +66,40 @@ TEST_F(VehicleControllerTest, AStandingCarReadsAtMostTheRestThreshold) {
     }
 }
 
+struct GroundCase {
+    const char* name;
+    bool mesh;
+    float slopeDegrees;
+};
+
+// The wheels' ground ray is exact on boxes and meshes alike: a car standing on either, flat or on
+// a slope, neither shivers (no frame moves it more than a millimetre) nor creeps.
+TEST_F(VehicleControllerTest, AStandingCarNeitherShiversNorCreepsOnBoxesOrMeshes) {
+    const GroundCase cases[] = {
+        {"box", false, 0.0f}, {"box slope", false, 6.0f}, {"mesh", true, 0.0f}, {"mesh slope", true, 6.0f}};
+    for (const GroundCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto ground = c.mesh ? MakeMeshGround(c.slopeDegrees) : MakeGround(c.slopeDegrees);
+        // Far from the ground's centre, where an approximate cast against a box errs the most.
+        auto car = MakeCar(ground->transform()->TransformPoint({150.0f, 0.0f, 150.0f}));
+        car->transform()->SetRotation(ground->transform()->rotation());
+        StepSeconds(3.0f);
+        const Vector3 settled = PositionOf(*car);
+        float shiver = 0.0f;
+        for (int i = 0; i < 240; ++i) {
+            const Vector3 before = PositionOf(*car);
+            Step();
+            shiver = std::max(shiver, Vector3::Distance(before, PositionOf(*car)));
+        }
+        EXPECT_LE(shiver, 0.001f);
+        EXPECT_LE(Vector3::Distance(settled, PositionOf(*car)), 0.001f) << "the car crept";
+        for (int w = 0; w < VehicleTuning::WheelCount; ++w) EXPECT_TRUE(car->IsGrounded(w)) << w;
+        Destroy(car->gameObject());
+        Destroy(ground);
+        Step();
+    }
+}
+
 TEST_F(VehicleControllerTest, WithControlOffFullThrottleDoesNotMoveIt) {
     auto car = SettledCar();
     const Vector3 start = PositionOf(*car);

@@ -38,6 +38,17 @@ protected:
         return ground;
     }
 
+    // The same ground as one mesh surface of two triangles.
+    engine::Ref<engine::GameObject> MakeMeshGround(float slopeDegrees = 0.0f) {
+        auto ground = MakeObject("Ground");
+        ground->SetTag("Ground");
+        ground->transform()->SetRotation(engine::Quaternion::Euler(-slopeDegrees, 0.0f, 0.0f));
+        const float h = 200.0f;
+        ground->AddComponent<engine::MeshCollider>()->SetMesh(
+            {{-h, 0.0f, -h}, {-h, 0.0f, h}, {h, 0.0f, h}, {h, 0.0f, -h}}, {0, 1, 2, 0, 2, 3});
+        return ground;
+    }
+
     // A car body (a box over its four suspension tops) at `position`, its wheels not yet built.
     engine::Ref<engine::GameObject> MakeBody(const engine::Vector3& position,
                                              const char* name = "Car") {
