@@ -4,6 +4,8 @@
 // 1.25 times the raw step, a load under 20 ms.
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
 #include <chrono>
 #include <memory>
 
@@ -22,7 +24,15 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// The thread's own CPU time: on a shared machine, time spent waiting for a core is nobody's work.
+struct Clock {
+    using time_point = std::chrono::nanoseconds;
+    static time_point now() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
+    }
+};
 
 constexpr int kThreePassengerLevel = 7;
 constexpr int kTrophyLevel = 3;
@@ -118,17 +128,31 @@ BENCHMARK(BM_MainSceneFrame)->Unit(benchmark::kMicrosecond);
 
 // ---- a chase: N pursuit cars after the taxi ----
 
+// The nearest solid hit of a ray that, like a pursuit car's sensor, does not see the car itself
+// nor trigger zones.
+struct RawSensorRay final : btCollisionWorld::ClosestRayResultCallback {
+    RawSensorRay(const btVector3& from, const btVector3& to, const btCollisionObject* self)
+        : ClosestRayResultCallback(from, to), self(self) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        return object != self && object->hasContactResponse() &&
+               ClosestRayResultCallback::needsCollision(proxy);
+    }
+    const btCollisionObject* self;
+};
+
 // The same three sensor rays that each pursuit car casts, straight on Bullet.
 double RawRays(engine::Engine& engine, const std::vector<engine::Ref<AIDriving>>& cars) {
     btDiscreteDynamicsWorld& world = engine::bullet::World(engine.ActiveScene());
     Clock::time_point start = Clock::now();
     for (const engine::Ref<AIDriving>& car : cars) {
+        const btCollisionObject* self = engine::bullet::Body(*car->rb);
         const engine::Transform* sensors[] = {car->right.Get(), car->left.Get(), car->front.Get()};
         const float lengths[] = {10.0f, 10.0f, 5.0f};
         for (int i = 0; i < 3; ++i) {
             const btVector3 from = engine::bullet::ToBt(sensors[i]->position());
             const btVector3 to = from + engine::bullet::ToBt(sensors[i]->forward()) * lengths[i];
-            btCollisionWorld::ClosestRayResultCallback ray(from, to);
+            RawSensorRay ray(from, to, self);
             world.rayTest(from, to, ray);
             benchmark::DoNotOptimize(ray.m_closestHitFraction);
         }
@@ -173,12 +197,14 @@ void BM_ChaseFrame(benchmark::State& state) {
         for (int i = 0; i < 20; ++i) {
             taxi->hitCounter = 0;
             driver.Think(ignore);
+            // The level's own pursuit cars join the chase when the taxi passes a checkpoint.
+            const std::vector<engine::Ref<AIDriving>> all = engine::FindObjectsOfType<AIDriving>();
             const bool rawFirst = i % 2 == 0;
-            double raw = rawFirst ? RawStep(engine) + RawRays(engine, cars) : 0;
+            double raw = rawFirst ? RawStep(engine) + RawRays(engine, all) : 0;
             Clock::time_point start = Clock::now();
             engine.Step();
             frameNs += Since(start);
-            if (!rawFirst) raw = RawStep(engine) + RawRays(engine, cars);
+            if (!rawFirst) raw = RawStep(engine) + RawRays(engine, all);
             rawNs += raw;
             ++frames;
         }
@@ -194,7 +220,7 @@ void BM_ChaseFrame(benchmark::State& state) {
     state.counters["ratio"] = frameNs / rawNs;
     state.counters["goal_ratio"] = frameNs / rawNs / kGoalRatio;
 }
-BENCHMARK(BM_ChaseFrame)->Arg(3)->Arg(6)->Arg(12)->Arg(24)->Arg(48)->Iterations(15)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ChaseFrame)->Arg(3)->Arg(6)->Arg(12)->Arg(24)->Arg(48)->Iterations(15)->Repetitions(3)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -11,6 +11,7 @@ void Transform::MarkDirty() {
     if (dirty) return;
     dirty = true;
     ++poseChanges;
+    ++anyPoseChanges;
     inverseDirty = true;
     for (Transform* child : childList) child->MarkDirty();
 }

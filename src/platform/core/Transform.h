@@ -81,6 +81,8 @@ public:
     // ancestor). Read the pose, then keep the count: a later change shows as a different count.
     // Lets the physics step skip objects that did not move.
     std::uint32_t poseVersion() const { return poseChanges; }
+    // Bumped whenever any transform's pose goes stale: unchanged, nothing has moved anywhere.
+    static std::uint64_t PoseChangesAnywhere() { return anyPoseChanges; }
     const Matrix4x4& worldToLocalMatrix() const;
 
 private:
@@ -107,6 +109,7 @@ private:
     mutable Quaternion worldRot;
     mutable Vector3 worldScale = Vector3::one();
     std::uint32_t poseChanges = 0;
+    static inline std::uint64_t anyPoseChanges = 0;
     mutable bool dirty = true;
     mutable bool inverseDirty = true;
 };

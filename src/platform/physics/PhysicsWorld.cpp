@@ -181,7 +181,13 @@ void PhysicsWorld::Prepare() {
 
 // Bullet boxes its objects as a step starts, so awake bodies' boxes lag their poses after it.
 void PhysicsWorld::PrepareQuery() {
-    Prepare();
+    // Between two queries nothing may have changed at all (a frame's ray sensors, one after
+    // another): then there is nothing to look through.
+    const std::uint64_t poses = Transform::PoseChangesAnywhere();
+    if (poses != preparedPoses || watchesStale || !dirtyColliders.empty() || !dirtyBodies.empty()) {
+        preparedPoses = poses;
+        Prepare();
+    }
     if (!aabbsStale) return;
     for (BodyWatch& w : bodyWatches) {
         if (w.dynamic && w.body->body.isActive()) world.updateSingleAabb(&w.body->body);

@@ -132,6 +132,7 @@ public:
 
 private:
     std::uint64_t changeCount = 0;
+    std::uint64_t preparedPoses = ~std::uint64_t{0};  // the pose count of the last query's sync
     // What the per-step sync reads, packed so that a step touches little memory per object:
     // colliders with their own object (pose and parent) and colliders on a body's child
     // objects (parent only); every body in the world.
