@@ -24,6 +24,13 @@ void Camera::OnComponentEnable() {
 
 void Camera::OnComponentDisable() { std::erase(LiveCameras(), this); }
 
+bool Camera::Carries(const Transform& t) {
+    for (const Camera* c : LiveCameras()) {
+        if (t.IsChildOf(*c->transform())) return true;
+    }
+    return false;
+}
+
 Ref<Camera> Camera::main() {
     for (Camera* c : LiveCameras()) {
         if (c->CompareTag("MainCamera")) return Ref<Camera>(c);

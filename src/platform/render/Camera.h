@@ -18,6 +18,8 @@ public:
     static Ref<Camera> main();
     // Every live camera, lowest depth first (drawing order), ties in the order they went live.
     static std::vector<Ref<Camera>> allCameras();
+    // Whether `t` is a live camera's object or lies under one (what the camera carries).
+    static bool Carries(const Transform& t);
 
     float fieldOfView = 60.0f;  // vertical, degrees
     float nearClipPlane = 0.3f;

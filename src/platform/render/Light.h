@@ -3,6 +3,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Color.h"
+#include "platform/core/LiveList.h"
 
 namespace engine {
 
@@ -19,6 +20,19 @@ public:
     float intensity = 1.0f;
     float range = 10.0f;  // point lights only
     bool castShadows = false;
+
+    // Every active and enabled light, in scene order.
+    static const LiveList<Light>& Live() { return LiveSet(); }
+
+protected:
+    void OnComponentEnable() override { LiveSet().Add(this); }
+    void OnComponentDisable() override { LiveSet().Remove(this); }
+
+private:
+    static LiveList<Light>& LiveSet() {
+        static LiveList<Light> list;
+        return list;
+    }
 };
 
 }  // namespace engine

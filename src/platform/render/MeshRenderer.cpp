@@ -16,4 +16,9 @@ void MeshRenderer::SetMaterial(MaterialRef m) {
     own = shared;
 }
 
+MeshFilter* MeshRenderer::filter() const {
+    if (!filterFound) filterFound = GetComponent<MeshFilter>();
+    return filterFound.Get();
+}
+
 }  // namespace engine

@@ -4,7 +4,9 @@
 #pragma once
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/LiveList.h"
 #include "platform/render/Material.h"
+#include "platform/render/MeshFilter.h"
 
 namespace engine {
 
@@ -26,9 +28,26 @@ public:
     bool castShadows = true;
     bool receiveShadows = true;
 
+    // The filter on this renderer's object, or null: found once, looked for again only while
+    // there is none.
+    MeshFilter* filter() const;
+
+    // Every active and enabled renderer, in scene order.
+    static const LiveList<MeshRenderer>& Live() { return LiveSet(); }
+
+protected:
+    void OnComponentEnable() override { LiveSet().Add(this); }
+    void OnComponentDisable() override { LiveSet().Remove(this); }
+
 private:
+    static LiveList<MeshRenderer>& LiveSet() {
+        static LiveList<MeshRenderer> list;
+        return list;
+    }
+
     MaterialRef shared;
     MaterialRef own;  // the copy material() made; in use while it is also `shared`
+    mutable Ref<MeshFilter> filterFound;
 };
 
 }  // namespace engine

@@ -55,11 +55,22 @@ void ParticleSystem::Update() {
     Advance(useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime());
 }
 
+namespace {
+LiveList<ParticleSystem>& LiveSystems() {
+    static LiveList<ParticleSystem> list;
+    return list;
+}
+}  // namespace
+
+const LiveList<ParticleSystem>& ParticleSystem::Live() { return LiveSystems(); }
+
 void ParticleSystem::OnComponentEnable() {
+    LiveSystems().Add(this);
     if (playOnAwake) Play();
 }
 
 void ParticleSystem::OnComponentDisable() {
+    LiveSystems().Remove(this);
     Stop(ParticleSystemStopBehavior::StopEmittingAndClear);
 }
 

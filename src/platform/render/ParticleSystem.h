@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/LiveList.h"
 #include "platform/core/Color.h"
 #include "platform/core/Vector.h"
 
@@ -86,6 +87,9 @@ public:
     const std::vector<Particle>& particles() const { return live; }
 
     void Update() override;
+
+    // Every active and enabled system, in scene order.
+    static const LiveList<ParticleSystem>& Live();
 
 protected:
     void OnComponentEnable() override;

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/core/LiveList.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Color.h"
 #include "platform/core/Vector.h"
@@ -61,9 +62,21 @@ protected:
     // Lets go of every pointer (on disabling, deactivation and losing interactability).
     virtual void ReleaseAll();
 
-    void OnComponentDisable() override { ReleaseAll(); }
+    void OnComponentEnable() override { LiveSet().Add(this); }
+    void OnComponentDisable() override {
+        LiveSet().Remove(this);
+        ReleaseAll();
+    }
+
+public:
+    // Every active and enabled widget, in scene order.
+    static const LiveList<Selectable>& Live() { return LiveSet(); }
 
 private:
+    static LiveList<Selectable>& LiveSet() {
+        static LiveList<Selectable> list;
+        return list;
+    }
     friend struct ui_detail::PointerAccess;
     bool Release(int pointerId);
     void SetHover(int pointerId, bool over);

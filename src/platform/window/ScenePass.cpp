@@ -109,33 +109,32 @@ bool ScenePass::IsStill(std::uint64_t id, const Mesh* mesh, const Matrix4x4& wor
 }
 
 void ScenePass::Observe() {
-    for (const Ref<MeshRenderer>& renderer : FindObjectsOfType<MeshRenderer>()) {
-        Ref<MeshFilter> filter = renderer->GetComponent<MeshFilter>();
-        if (renderer->isActiveAndEnabled() && filter && filter->sharedMesh)
-            IsStill(renderer->GetInstanceID(), filter->sharedMesh.get(), PosedWorld(*renderer->transform()));
-    }
+    MeshRenderer::Live().ForEach([&](MeshRenderer& renderer) {
+        const MeshFilter* filter = renderer.filter();
+        if (filter && filter->sharedMesh)
+            IsStill(renderer.GetInstanceID(), filter->sharedMesh.get(), PosedWorld(*renderer.transform()));
+    });
 }
 
 void ScenePass::Collect(const Vector3& eye, float distance, std::map<Key, std::vector<Item>>& groups,
                         std::map<Key, MaterialRef>& materials) {
     static const MaterialRef plain = Material::Create("Default");
-    for (const Ref<MeshRenderer>& renderer : FindObjectsOfType<MeshRenderer>()) {
-        if (!renderer->isActiveAndEnabled()) continue;
-        Ref<MeshFilter> filter = renderer->GetComponent<MeshFilter>();
-        if (!filter || !filter->sharedMesh) continue;
-        Transform* t = renderer->transform();
+    MeshRenderer::Live().ForEach([&](MeshRenderer& renderer) {
+        const MeshFilter* filter = renderer.filter();
+        if (!filter || !filter->sharedMesh) return;
+        Transform* t = renderer.transform();
         Matrix4x4 world = PosedWorld(*t);
-        const MaterialRef& material = renderer->sharedMaterial() ? renderer->sharedMaterial() : plain;
-        bool still = IsStill(renderer->GetInstanceID(), filter->sharedMesh.get(), world);
+        const MaterialRef& material = renderer.sharedMaterial() ? renderer.sharedMaterial() : plain;
+        bool still = IsStill(renderer.GetInstanceID(), filter->sharedMesh.get(), world);
         const Bounds& bounds = filter->sharedMesh->bounds;
         float reach = world.MultiplyVector(bounds.extents).magnitude();
-        if (!still && Vector3::Distance(world.MultiplyPoint3x4(bounds.center), eye) - reach > distance) continue;
+        if (!still && Vector3::Distance(world.MultiplyPoint3x4(bounds.center), eye) - reach > distance) return;
         // What the camera carries (the guidance arrow) floats in the view and casts no shadow.
-        bool shadows = renderer->castShadows && !t->GetComponentInParent<Camera>();
+        bool shadows = renderer.castShadows && !Camera::Carries(*t);
         Key key{material.get(), still, shadows};
-        groups[key].push_back({renderer->GetInstanceID(), filter->sharedMesh.get(), world});
+        groups[key].push_back({renderer.GetInstanceID(), filter->sharedMesh.get(), world});
         materials[key] = material;
-    }
+    });
 }
 
 void ScenePass::Build(Batch& batch, const std::vector<Item>& items, bool isStatic) {
@@ -157,16 +156,15 @@ Lighting ScenePass::GatherLights(Scene& scene, const Vector3& eye) {
     light.night = std::clamp((0.45f - Luminance(light.ambient)) / 0.25f, 0.0f, 1.0f);
     std::vector<std::pair<float, Light*>> points;
     bool haveSun = false;
-    for (const Ref<Light>& l : FindObjectsOfType<Light>()) {
-        if (!l->isActiveAndEnabled()) continue;
-        if (l->type == LightType::Directional && !haveSun) {
+    Light::Live().ForEach([&](Light& l) {
+        if (l.type == LightType::Directional && !haveSun) {
             haveSun = true;
-            light.sunDirection = (l->transform()->forward() * -1.0f).normalized();
-            light.sunColor = Scaled(l->color, l->intensity);
-        } else if (l->type == LightType::Point) {
-            points.emplace_back(Vector3::Distance(l->transform()->position(), eye), l.Get());
+            light.sunDirection = (l.transform()->forward() * -1.0f).normalized();
+            light.sunColor = Scaled(l.color, l.intensity);
+        } else if (l.type == LightType::Point) {
+            points.emplace_back(Vector3::Distance(l.transform()->position(), eye), &l);
         }
-    }
+    });
     std::sort(points.begin(), points.end(), [](auto& a, auto& b) { return a.first < b.first; });
     for (auto& [d, l] : points) {
         if (light.points == 4) break;

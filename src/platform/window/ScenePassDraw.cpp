@@ -136,10 +136,9 @@ void ScenePass::DrawSky(Scene& scene, Camera& camera, const Matrix4x4& viewProje
 void ScenePass::DrawParticles(Camera& camera, const Matrix4x4& viewProjection, RenderStats& stats) {
     std::vector<ColorVertex> quads;
     Vector3 right = camera.transform()->right(), up = camera.transform()->up();
-    for (const Ref<ParticleSystem>& system : FindObjectsOfType<ParticleSystem>()) {
-        if (!system->isActiveAndEnabled()) continue;
-        for (const Particle& p : system->particles()) AppendParticle(p, right, up, quads);
-    }
+    ParticleSystem::Live().ForEach([&](const ParticleSystem& system) {
+        for (const Particle& p : system.particles()) AppendParticle(p, right, up, quads);
+    });
     if (quads.empty()) return;
     glUseProgram(particleProgram);
     SetMatrix(glGetUniformLocation(particleProgram, "uProjection"), viewProjection);

@@ -28,10 +28,10 @@ Color Times(const Color& a, const Color& b) { return Color(a.r * b.r, a.g * b.g,
 // The tint each widget's state puts on its target graphic.
 std::unordered_map<const Graphic*, Color> StateTints() {
     std::unordered_map<const Graphic*, Color> tints;
-    for (const Ref<Selectable>& s : FindObjectsOfType<Selectable>()) {
-        Ref<Graphic> target = s->targetGraphic ? s->targetGraphic : Ref<Graphic>(s->image());
-        if (target) tints[target.Get()] = s->stateColor();
-    }
+    Selectable::Live().ForEach([&](const Selectable& s) {
+        Ref<Graphic> target = s.targetGraphic ? s.targetGraphic : Ref<Graphic>(s.image());
+        if (target) tints[target.Get()] = s.stateColor();
+    });
     return tints;
 }
 

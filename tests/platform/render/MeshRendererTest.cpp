@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "support/SceneFixture.h"
 
 using engine::Material;
@@ -42,3 +45,40 @@ TEST_F(MeshRendererTest, TheOwnMaterialIsACopyMadeOnceAndTheSharedOneStaysUntouc
 }
 
 }  // namespace
+
+namespace {
+std::vector<std::string> LiveNames() {
+    std::vector<std::string> names;
+    engine::MeshRenderer::Live().ForEach([&](engine::MeshRenderer& r) { names.push_back(r.gameObject()->name()); });
+    return names;
+}
+}  // namespace
+
+// The renderer's list of what it draws follows every way a renderer goes live or stops being
+// live, and keeps scene order (by object) whatever the order of the changes.
+TEST_F(MeshRendererTest, TheLiveListFollowsActivationEnablingAndDestructionInSceneOrder) {
+    using Names = std::vector<std::string>;
+    auto a = MakeObject("A");
+    auto b = MakeObject("B");
+    auto c = MakeObject("C", b->transform());
+    auto ra = a->AddComponent<engine::MeshRenderer>();
+    auto rc = c->AddComponent<engine::MeshRenderer>();
+    auto rb = b->AddComponent<engine::MeshRenderer>();  // added last, still ordered by object
+    EXPECT_EQ(LiveNames(), (Names{"A", "B", "C"}));
+    b->SetActive(false);  // takes its child along
+    EXPECT_EQ(LiveNames(), (Names{"A"}));
+    ra->SetEnabled(false);
+    EXPECT_EQ(LiveNames(), (Names{}));
+    b->SetActive(true);
+    ra->SetEnabled(true);  // back in its old place, ahead of B
+    EXPECT_EQ(LiveNames(), (Names{"A", "B", "C"}));
+    engine::Destroy(rc);
+    Step();
+    EXPECT_EQ(LiveNames(), (Names{"A", "B"}));
+    auto d = MakeObject("D");
+    d->AddComponent<engine::MeshRenderer>();
+    engine::Destroy(a);
+    Step();
+    EXPECT_EQ(LiveNames(), (Names{"B", "D"}));
+    EXPECT_EQ(engine::MeshRenderer::Live().size(), 2u);
+}
