@@ -13,7 +13,27 @@ void Transform::MarkDirty() {
     ++poseChanges;
     ++anyPoseChanges;
     inverseDirty = true;
-    for (Transform* child : childList) child->MarkDirty();
+    for (Transform* child : childList) {
+        if (child) child->MarkDirty();
+    }
+}
+
+void Transform::AddChild(Transform* child) {
+    child->slot = static_cast<std::uint32_t>(childList.size());
+    childList.push_back(child);
+}
+
+void Transform::LeaveParent() {
+    if (!parentTransform) return;
+    parentTransform->childList[slot] = nullptr;
+    ++parentTransform->childHoles;
+    parentTransform = nullptr;
+}
+
+void Transform::CloseHoles() const {
+    std::erase(childList, nullptr);
+    childHoles = 0;
+    for (std::size_t i = 0; i < childList.size(); ++i) childList[i]->slot = static_cast<std::uint32_t>(i);
 }
 
 void Transform::UpdateWorld() const {
@@ -138,9 +158,9 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     const Vector3 wp = position();
     const Quaternion wr = rotation();
     const Vector3 ws = lossyScale();
-    if (parentTransform) std::erase(parentTransform->childList, this);
+    LeaveParent();
     parentTransform = newParent;
-    if (newParent) newParent->childList.push_back(this);
+    if (newParent) newParent->AddChild(this);
     if (worldPositionStays) {
         const Vector3 ps = newParent ? newParent->lossyScale() : Vector3::one();
         localPos = newParent ? newParent->InverseTransformPoint(wp) : wp;
@@ -158,10 +178,12 @@ void Transform::Unlink() {
     const Vector3 wp = position();
     const Quaternion wr = rotation();
     const Vector3 ws = lossyScale();
-    if (parentTransform) std::erase(parentTransform->childList, this);
-    parentTransform = nullptr;
-    for (Transform* child : childList) child->parentTransform = nullptr;
+    LeaveParent();
+    for (Transform* child : childList) {
+        if (child) child->parentTransform = nullptr;
+    }
     childList.clear();
+    childHoles = 0;
     localPos = wp;
     localRot = wr;
     localScl = ws;
@@ -180,13 +202,13 @@ Transform* Transform::GetChild(int index) const {
                    std::to_string(childCount()) + ")");
         return nullptr;
     }
-    return childList[static_cast<std::size_t>(index)];
+    return children()[static_cast<std::size_t>(index)];
 }
 
 int Transform::GetSiblingIndex() const {
     if (parentTransform) {
-        const auto& list = parentTransform->childList;
-        return static_cast<int>(std::find(list.begin(), list.end(), this) - list.begin());
+        parentTransform->children();
+        return static_cast<int>(slot);
     }
     const Scene* scene = gameObject()->scene();
     if (!scene) return 0;
@@ -201,10 +223,12 @@ int Transform::GetSiblingIndex() const {
 // Roots keep their creation order; only children can be reordered.
 void Transform::SetSiblingIndex(int index) {
     if (!parentTransform) return;
+    parentTransform->children();
     auto& list = parentTransform->childList;
-    std::erase(list, this);
+    list.erase(list.begin() + slot);
     const auto at = static_cast<std::size_t>(std::clamp(index, 0, static_cast<int>(list.size())));
     list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), this);
+    for (std::size_t i = 0; i < list.size(); ++i) list[i]->slot = static_cast<std::uint32_t>(i);
 }
 
 void Transform::SetAsLastSibling() {
@@ -217,7 +241,7 @@ Transform* Transform::Find(std::string_view path) const {
         const std::size_t slash = path.find('/');
         const std::string_view part = path.substr(0, slash);
         const Transform* next = nullptr;
-        for (Transform* child : at->childList) {
+        for (Transform* child : at->children()) {
             if (child->name() == part) {
                 next = child;
                 break;

@@ -46,10 +46,13 @@ public:
     // otherwise the local one. Refused with a log line if it would make a cycle.
     void SetParent(Transform* newParent, bool worldPositionStays = true);
     Transform* root() const;
-    int childCount() const { return static_cast<int>(childList.size()); }
+    int childCount() const { return static_cast<int>(childList.size() - childHoles); }
     // The i-th child in order; null (and a log line) when out of range.
     Transform* GetChild(int index) const;
-    const std::vector<Transform*>& children() const { return childList; }
+    const std::vector<Transform*>& children() const {
+        if (childHoles > 0) CloseHoles();
+        return childList;
+    }
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
     void SetAsFirstSibling() { SetSiblingIndex(0); }
@@ -92,6 +95,9 @@ private:
     friend class GameObject;
 
     void MarkDirty();
+    void AddChild(Transform* child);
+    void LeaveParent();
+    void CloseHoles() const;
     void UpdateWorld() const;
     bool WouldCycle(const Transform* newParent) const;
     // Detaches from the parent, keeping the world pose (destruction; children first).
@@ -101,7 +107,11 @@ private:
     Quaternion localRot;
     Vector3 localScl = Vector3::one();
     Transform* parentTransform = nullptr;
-    std::vector<Transform*> childList;
+    // A child that leaves empties its slot at once; the holes are closed, in order, when the
+    // list is next read, so a parent losing many children does not shift the rest each time.
+    mutable std::vector<Transform*> childList;
+    mutable std::uint32_t childHoles = 0;
+    std::uint32_t slot = 0;  // this transform's place in its parent's list
 
     mutable Matrix4x4 worldMatrix;
     mutable Matrix4x4 inverseMatrix;

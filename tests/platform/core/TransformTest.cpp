@@ -2,6 +2,8 @@
 // conversions between local and world space.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/core/Transform.h"
 #include "support/SceneFixture.h"
 
@@ -90,6 +92,45 @@ TEST_F(TransformTest, ChildrenKeepTheirOrder) {
     EXPECT_TRUE(log.Contains("\"Parent\" has no child 3"));
     b->SetParent(nullptr);
     EXPECT_EQ(names(), "CA");
+}
+
+// Children leave in any order, by re-parenting or destruction, between reads of the list: the
+// rest keep their order, their indices and their lookups.
+TEST_F(TransformTest, ChildrenThatLeaveInAnyOrderLeaveTheRestInOrder) {
+    struct Case {
+        const char* leave;  // names of the children that go, in that order
+        const char* left;
+    };
+    const Case cases[] = {{"A", "BCDE"}, {"E", "ABCD"}, {"ACE", "BD"}, {"EDCBA", ""}, {"BD", "ACE"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.leave);
+        Transform* parent = MakeObject("Parent")->transform();
+        for (char n : std::string("ABCDE")) MakeObject(std::string(1, n), parent);
+        bool destroy = false;
+        for (char n : std::string(c.leave)) {
+            Transform* child = parent->Find(std::string(1, n));
+            ASSERT_NE(child, nullptr);
+            if (destroy) engine::Destroy(child->gameObject());
+            else child->SetParent(nullptr);
+            destroy = !destroy;
+        }
+        Step();  // the destructions take effect
+        const std::string left(c.left);
+        ASSERT_EQ(parent->childCount(), static_cast<int>(left.size()));
+        for (int i = 0; i < parent->childCount(); ++i) {
+            EXPECT_EQ(parent->GetChild(i)->name(), std::string(1, left[static_cast<std::size_t>(i)]));
+            EXPECT_EQ(parent->GetChild(i)->GetSiblingIndex(), i);
+        }
+        Transform* late = MakeObject("Z", parent)->transform();
+        EXPECT_EQ(late->GetSiblingIndex(), static_cast<int>(left.size()));
+        if (!left.empty()) {
+            late->SetAsFirstSibling();
+            EXPECT_EQ(parent->GetChild(0), late);
+            EXPECT_EQ(parent->GetChild(1)->GetSiblingIndex(), 1);
+        }
+        engine::Destroy(parent->gameObject());
+        Step();
+    }
 }
 
 TEST_F(TransformTest, FindFollowsAPathThroughChildren) {
