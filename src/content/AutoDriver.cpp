@@ -84,11 +84,31 @@ void AutoDriver::StartLevel(GameManager& game) {
     passengers = engine::FindObjectsOfType<PassengerController>();
     coins = engine::FindObjectsOfType<CoinPickup>();
     checkpoints = engine::GameObject::FindGameObjectsWithTag("police");
+    buttons = engine::FindObjectsOfType<engine::Button>(true);
+    countdown = nullptr;
+    for (const Ref<engine::Text>& text : engine::FindObjectsOfType<engine::Text>(true)) {
+        if (text->gameObject()->name() == "Seconds") countdown = text;
+    }
+}
+
+// The first button of that name the player could press now (as UI::FindButton finds it).
+bool AutoDriver::Showing(std::string_view name) const {
+    for (const Ref<engine::Button>& b : buttons) {
+        if (b && b->IsInteractable() && b->gameObject()->name() == name) return true;
+    }
+    return false;
+}
+
+bool AutoDriver::Press(std::string_view name) {
+    for (const Ref<engine::Button>& b : buttons) {
+        if (b && b->IsInteractable() && b->gameObject()->name() == name) return b->Click();
+    }
+    return false;
 }
 
 void AutoDriver::ActInLevel(GameManager& game) {
-    engine::UI::ClickButton("StartButton");  // the instructions, when they show
-    if (fastenBelt && !game.seatbelt) engine::UI::ClickButton("SeatbeltButton");
+    Press("StartButton");  // the instructions, when they show
+    if (fastenBelt && !game.seatbelt) Press("SeatbeltButton");
     WatchCountdown();
     Goal next;
     if (!ChooseGoal(game, next)) {
@@ -100,9 +120,8 @@ void AutoDriver::ActInLevel(GameManager& game) {
 }
 
 void AutoDriver::WatchCountdown() {
-    Ref<engine::Text> seconds = engine::UI::FindText("Seconds");
-    if (!seconds || seconds->text().empty()) return;
-    outcome.secondsLeft = std::atoi(seconds->text().c_str());
+    if (!countdown || !countdown->isActiveAndEnabled() || countdown->text().empty()) return;
+    outcome.secondsLeft = std::atoi(countdown->text().c_str());
 }
 
 void AutoDriver::DriveTo(const Goal& next) {
@@ -164,14 +183,14 @@ bool AutoDriver::PassengerGoal(const PlayerController& taxi, Goal& next) const {
 
 void AutoDriver::Finish(GameManager& game, const std::function<void(const LevelOutcome&)>& report) {
     (void)game;
-    engine::UI::ClickButton("CloseRateButton");  // the rate prompt covers the panel
-    bool won = static_cast<bool>(engine::UI::FindButton("NextButton"));
-    if (!won && !engine::UI::FindButton("RetryButton")) return;  // the panel is not open yet
+    Press("CloseRateButton");  // the rate prompt covers the panel
+    bool won = Showing("NextButton");
+    if (!won && !Showing("RetryButton")) return;  // the panel is not open yet
     if (!reported) {
         outcome.completed = won;
         outcome.coinsAfter = GlobalData::Coins();
         reported = true;
         report(outcome);
     }
-    engine::UI::ClickButton(won ? "NextButton" : "RetryButton");
+    Press(won ? "NextButton" : "RetryButton");
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <string_view>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,10 @@
 #include "platform/core/GameObject.h"
 
 class CoinPickup;
+namespace engine {
+class Button;
+class Text;
+}  // namespace engine
 class GameManager;
 class Level;
 class PassengerController;
@@ -72,4 +77,10 @@ private:
     std::vector<engine::Ref<PassengerController>> passengers;
     std::vector<engine::Ref<CoinPickup>> coins;
     std::vector<engine::Ref<engine::GameObject>> checkpoints;
+    // The level's controls that the player presses and the countdown read, by name, found once
+    // when it starts (the scene builds them all up front, shown or not).
+    std::vector<engine::Ref<engine::Button>> buttons;
+    engine::Ref<engine::Text> countdown;
+    bool Press(std::string_view name);
+    bool Showing(std::string_view name) const;
 };
