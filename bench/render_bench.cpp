@@ -5,7 +5,18 @@
 // at most 200 draw calls a frame.
 #include <benchmark/benchmark.h>
 
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
 #include <memory>
 
 #include "content/Content.h"
@@ -20,6 +31,7 @@
 namespace {
 
 constexpr double kGoalDrawCalls = 200;
+constexpr double kIdleSeconds = 6;
 
 void BM_BusiestCityView(benchmark::State& state) {
     std::string error;
@@ -66,6 +78,57 @@ void BM_BusiestCityView(benchmark::State& state) {
     engine::PlayerPrefs::Use(nullptr);
 }
 BENCHMARK(BM_BusiestCityView)->Unit(benchmark::kMillisecond)->Iterations(60);
+
+
+// ---- an idle menu in a window: process CPU with the frame pacing on and off ----
+
+// CPU seconds (user and system, every thread) that the windowed game spends over `seconds` from
+// its start, with its data folder in `home`; negative when it could not be run.
+double WindowCpuSeconds(const std::vector<std::string>& extra, const std::string& home, double seconds) {
+    std::vector<std::string> args = {TAXI_BINARY};
+    args.insert(args.end(), extra.begin(), extra.end());
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> env = {"XDG_DATA_HOME=" + home, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
+                                    std::string("DISPLAY=") + std::getenv("DISPLAY")};
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    kill(pid, SIGTERM);
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid) return -1;
+    auto secondsOf = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+    return secondsOf(usage.ru_utime) + secondsOf(usage.ru_stime);
+}
+
+// The game started in a window and left on its menu for the same time twice, side by side: with
+// its frame pacing, and with --no-frame-limit. Needs a display (run under xvfb-run); goal_ratio
+// under 1 meets the goal of at most a third of the unpaced CPU.
+void BM_IdleMenuCpu(benchmark::State& state) {
+    if (!std::getenv("DISPLAY")) {
+        state.SkipWithError("needs a display: run under xvfb-run");
+        return;
+    }
+    std::string pattern = std::filesystem::temp_directory_path().string() + "/idle-bench-XXXXXX";
+    const std::string home = mkdtemp(pattern.data()) ? pattern : "/tmp";
+    double paced = 0, unpaced = 0;
+    for (auto _ : state) {
+        paced += WindowCpuSeconds({}, home, kIdleSeconds);
+        unpaced += WindowCpuSeconds({"--no-frame-limit"}, home, kIdleSeconds);
+    }
+    std::filesystem::remove_all(home);
+    const double n = static_cast<double>(state.iterations());
+    state.counters["paced_cpu_s"] = paced / n;
+    state.counters["unpaced_cpu_s"] = unpaced / n;
+    state.counters["ratio"] = paced / unpaced;
+    state.counters["goal_ratio"] = paced / unpaced * 3.0;
+}
+BENCHMARK(BM_IdleMenuCpu)->Iterations(3)->Unit(benchmark::kSecond);
 
 }  // namespace
 

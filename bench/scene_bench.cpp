@@ -6,10 +6,15 @@
 
 #include <time.h>
 
+#include <algorithm>
 #include <chrono>
+#include <utility>
+#include <vector>
 #include <memory>
 
 #include "content/AutoDriver.h"
+#include "content/City.h"
+#include "content/CityBuilder.h"
 #include "content/Content.h"
 #include "content/Driving.h"
 #include "content/PursuitCar.h"
@@ -221,6 +226,91 @@ void BM_ChaseFrame(benchmark::State& state) {
     state.counters["goal_ratio"] = frameNs / rawNs / kGoalRatio;
 }
 BENCHMARK(BM_ChaseFrame)->Arg(3)->Arg(6)->Arg(12)->Arg(24)->Arg(48)->Iterations(15)->Repetitions(3)->Unit(benchmark::kMicrosecond);
+
+
+// ---- level changes ----
+
+// The real level swap as the player meets it: the frame that unloads the level played, loads the
+// next and runs its first frame, timed 20 times beside calm ride frames of the same run.
+// goal_ratio under 1 meets the goal: the worst swap at most 150 calm frames.
+void BM_LevelSwap(benchmark::State& state) {
+    Session session;
+    engine::Engine engine;
+    engine.SetFrameDelta(kStep);
+    AutoDriver driver(LoadCity(CityFile()), true);
+    driving::UseSource(&driver);
+    engine::SceneManager::LoadScene("MainScene");
+    auto ignore = [](const LevelOutcome&) {};
+    for (int i = 0; i < 120; ++i) driver.Think(ignore), engine.Step();
+    std::vector<double> calm, swaps;
+    for (auto _ : state) {
+        for (int i = 0; i < 20; ++i) {  // calm frames of the ride under way
+            driver.Think(ignore);
+            Clock::time_point start = Clock::now();
+            engine.Step();
+            calm.push_back(Since(start));
+        }
+        GlobalData::UnlockedLevels(kThreePassengerLevel);
+        engine::SceneManager::LoadScene("MainScene");  // as Next and Retry do
+        Clock::time_point start = Clock::now();
+        engine.Step();
+        swaps.push_back(Since(start));
+        for (int i = 0; i < 120; ++i) driver.Think(ignore), engine.Step();  // back under way
+    }
+    driving::UseSource(nullptr);
+    std::sort(calm.begin(), calm.end());
+    std::sort(swaps.begin(), swaps.end());
+    const double calmNs = calm[calm.size() / 2];
+    state.counters["calm_frame_us"] = calmNs / 1000.0;
+    state.counters["swap_median_ms"] = swaps[swaps.size() / 2] / 1e6;
+    state.counters["swap_worst_ms"] = swaps.back() / 1e6;
+    state.counters["worst_in_calm_frames"] = swaps.back() / calmNs;
+    state.counters["goal_ratio"] = swaps.back() / calmNs / 150.0;
+}
+BENCHMARK(BM_LevelSwap)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+// The game's city tiled to `n` x `n` blocks.
+CityLayout TiledCity(int n) {
+    const CityLayout base = LoadCity(CityFile());
+    CityLayout city = base;
+    city.columns = city.rows = n;
+    city.blocks.clear();
+    for (int r = 0; r < n; ++r)
+        for (int c = 0; c < n; ++c) city.blocks.push_back(base.Block(c % base.columns, r % base.rows));
+    return city;
+}
+
+// Building an n x n city into a fresh scene and its first frame (its colliders join the world),
+// per object made. growth_vs_6x6 is the time per object against that of the 6 x 6 city built
+// in the same run: 1 is linear.
+void BM_CityLoad(benchmark::State& state) {
+    Session session;
+    const int n = static_cast<int>(state.range(0));
+    const CityLayout city = TiledCity(n), small = TiledCity(6);
+    auto perObject = [](const CityLayout& layout) {
+        engine::Engine engine;
+        const std::size_t before = engine.ActiveScene().objects().size();
+        Clock::time_point start = Clock::now();
+        BuildCity(layout);
+        engine.Step();
+        const double ns = Since(start);
+        return std::pair(ns, static_cast<double>(engine.ActiveScene().objects().size() - before));
+    };
+    double ns = 0, smallNs = 0, objects = 0, smallObjects = 0;
+    for (auto _ : state) {
+        auto [t, o] = perObject(city);
+        auto [ts, os] = perObject(small);
+        ns += t, objects = o, smallNs += ts, smallObjects = os;
+    }
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["blocks"] = n * n;
+    state.counters["objects"] = objects;
+    state.counters["load_ms"] = ns / iterations / 1e6;
+    state.counters["us_per_object"] = ns / iterations / objects / 1000.0;
+    state.counters["growth_vs_6x6"] = (ns / objects) / (smallNs / smallObjects);
+    state.counters["goal_ratio"] = (ns / objects) / (smallNs / smallObjects) / 1.5;
+}
+BENCHMARK(BM_CityLoad)->Arg(6)->Arg(12)->Arg(24)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

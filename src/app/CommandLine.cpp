@@ -100,6 +100,10 @@ std::string HeadlessOption(const std::string& option, ArgReader& reader, Options
 
 ParseResult ParseRun(const std::vector<std::string>& args) {
     ParseResult result;
+    if (args.size() == 1 && args[0] == "--no-frame-limit") {
+        result.options.frameLimit = false;
+        return result;
+    }
     ArgReader reader(args, 0);
     while (!reader.Done()) {
         std::string error = HeadlessOption(reader.Next(), reader, result.options);
@@ -186,7 +190,8 @@ ParseResult ParseArgs(const std::vector<std::string>& args) {
 
 std::string Usage() {
     return "usage:\n"
-           "  taxi                 play in a window\n"
+           "  taxi [--no-frame-limit]\n"
+           "                       play in a window (frames paced to the display unless told not)\n"
            "  taxi --headless [--frames N] [--seed S] [--prefs PATH] [--log FILE] [--demo]\n"
            "                       run N frames (default 600) without a window\n"
            "  taxi --headless --autoplay [--levels N] [--unbelted] [--seed S] [--prefs PATH]\n"

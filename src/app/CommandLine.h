@@ -34,6 +34,9 @@ struct Options {
     std::string adsFile;        // the scenario file of AdsMode::Scenario
     std::string analyticsFile;  // empty: analytics events are not written anywhere
 
+    // Window: pace frames to the display where its vsync does not (off: as fast as it goes).
+    bool frameLimit = true;
+
     // Screenshot run (also takes frames, seed, prefs, script, autoplay and assets).
     std::string screenshotFile;
     std::string sceneName;  // empty: start at the first scene, as the game does

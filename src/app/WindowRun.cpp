@@ -25,6 +25,7 @@
 #include "platform/input/Input.h"
 #include "platform/store/PrefsStore.h"
 #include "platform/ui/UI.h"
+#include "platform/window/FramePacer.h"
 #include "platform/window/GlRenderer.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowInput.h"
@@ -95,6 +96,13 @@ bool Obey(engine::WindowRequest request, engine::Engine& engine, Display& displa
     return true;
 }
 
+// The display's rate in play; half of it in the menus and while paused, which show little motion.
+double FrameRate(const Display& display, engine::Engine& engine) {
+    const double rate = display.window->refreshRate();
+    const bool calm = engine::Time::timeScale() == 0.0f || engine.ActiveScene().buildIndex() <= 1;
+    return calm ? rate / 2 : rate;
+}
+
 int PlayInWindow(Display& display, const Options& options) {
     engine::Engine engine;
     engine.AddSystem(display.renderer.get());
@@ -108,6 +116,7 @@ int PlayInWindow(Display& display, const Options& options) {
     engine::WindowInput input;
     bool running = true, focused = true;
     auto last = std::chrono::steady_clock::now();
+    engine::FramePacer pacer;
     while (running && !engine.QuitRequested()) {
         // Pointer events are read against the window's size as it is now, so the very first
         // click lands where the player sees the button.
@@ -122,6 +131,7 @@ int PlayInWindow(Display& display, const Options& options) {
         engine.Step(std::chrono::duration<float>(now - last).count());
         last = now;
         display.window->Swap();
+        if (options.frameLimit) pacer.EndFrame(FrameRate(display, engine));
     }
     engine.RemoveSystem(display.renderer.get());
     engine::Audio::UseNullBackend();

@@ -43,6 +43,11 @@ TEST(CommandLineTest, HeadlessOptionsAreParsed) {
 
 TEST(CommandLineTest, CommandsAreRecognised) {
     EXPECT_EQ(ParseArgs({}).options.command, Command::Window);
+    EXPECT_TRUE(ParseArgs({}).options.frameLimit);
+    app::ParseResult unpaced = ParseArgs({"--no-frame-limit"});
+    EXPECT_EQ(unpaced.error, "");
+    EXPECT_EQ(unpaced.options.command, Command::Window);
+    EXPECT_FALSE(unpaced.options.frameLimit);
     EXPECT_EQ(ParseArgs({"--help"}).options.command, Command::Help);
 
     app::ParseResult list = ParseArgs(Split("prefs --prefs /tmp/p list"));
@@ -74,6 +79,8 @@ TEST(CommandLineTest, BadArgumentsAreRefusedWithTheUsage) {
         "--headless --seed -3",
         "--headless --seed 4294967296",  // past 32 bits
         "--headless --prefs",
+        "--headless --no-frame-limit",   // pacing is the window's
+        "--no-frame-limit --prefs p",
         "--frames 10",                   // options of the headless run without it
         "--help --headless",
         "prefs",

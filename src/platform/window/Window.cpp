@@ -63,6 +63,12 @@ Window::~Window() {
     if (window) SDL_DestroyWindow(window);
 }
 
+double Window::refreshRate() const {
+    SDL_DisplayMode mode{};
+    if (SDL_GetWindowDisplayMode(window, &mode) != 0 || mode.refresh_rate <= 0) return 60.0;
+    return mode.refresh_rate;
+}
+
 int Window::drawableWidth() const {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window, &w, &h);

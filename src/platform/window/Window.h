@@ -38,6 +38,8 @@ public:
     void ToggleFullscreen();
     bool fullscreen() const { return isFullscreen; }
     void Swap();
+    // Frames per second of the display the window is on (60 when the display does not say).
+    double refreshRate() const;
     // The SDL window, for event routing (an SDL_Window*).
     void* handle() const { return window; }
 
