@@ -28,6 +28,8 @@
 #include "platform/window/GlRenderer.h"
 #include "platform/window/Window.h"
 
+extern char** environ;
+
 namespace {
 
 constexpr double kGoalDrawCalls = 200;
@@ -90,8 +92,13 @@ double WindowCpuSeconds(const std::vector<std::string>& extra, const std::string
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
-    std::vector<std::string> env = {"XDG_DATA_HOME=" + home, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
-                                    std::string("DISPLAY=") + std::getenv("DISPLAY")};
+    // This environment (the display and its authority) with a data folder of the bench's own.
+    std::vector<std::string> env = {"XDG_DATA_HOME=" + home, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"};
+    for (char** e = environ; *e; ++e) {
+        const std::string entry(*e);
+        if (entry.rfind("XDG_DATA_HOME=", 0) && entry.rfind("SDL_VIDEODRIVER=", 0) && entry.rfind("SDL_AUDIODRIVER=", 0))
+            env.push_back(entry);
+    }
     std::vector<char*> envp;
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);

@@ -1,13 +1,32 @@
-// Ray-cast wheels on Bullet's btRaycastVehicle, with our ground ray (GroundRay.cpp) and per-step force conversion.
+// Ray-cast wheels on Bullet's btRaycastVehicle, with our ground ray and per-step force conversion.
 #include "platform/vehicle/RaycastWheels.h"
+
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
 
 #include "platform/physics/BulletAccess.h"
-#include "platform/vehicle/GroundRay.h"
 
 namespace engine::detail {
 namespace {
+
+// The nearest hit that can carry a wheel.
+struct GroundRayCallback final : btCollisionWorld::ClosestRayResultCallback {
+    GroundRayCallback(const btVector3& from, const btVector3& to, const btCollisionObject& self)
+        : ClosestRayResultCallback(from, to), self(self) {
+        // Bullet's default cast against boxes and other convex shapes is off by up to a couple
+        // of centimetres, varying from step to step: enough to make a resting car shiver.
+        m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    }
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (object == &self || !object->hasContactResponse()) return false;
+        return ClosestRayResultCallback::needsCollision(proxy);
+    }
+
+    const btCollisionObject& self;
+};
 
 // Right, up and forward are x, y and z, as in the engine; wheels hang down and roll about -x,
 // which makes positive steering turn right and positive drive push forward.
@@ -18,14 +37,15 @@ const btVector3 kWheelAxle(-1, 0, 0);
 
 void* WheelRaycaster::castRay(const btVector3& from, const btVector3& to,
                               btVehicleRaycasterResult& result) {
-    GroundHit hit;
-    if (!CastGroundRay(world, self, from, to, hit)) return nullptr;
-    result.m_hitPointInWorld = hit.point;
-    result.m_hitNormalInWorld = hit.normal;
-    result.m_distFraction = hit.fraction;
+    GroundRayCallback ray(from, to, self);
+    world.rayTest(from, to, ray);
+    if (!ray.hasHit()) return nullptr;
+    result.m_hitPointInWorld = ray.m_hitPointWorld;
+    result.m_hitNormalInWorld = ray.m_hitNormalWorld.normalized();
+    result.m_distFraction = ray.m_closestHitFraction;
     // Bullet's vehicle reads the ground as a btRigidBody (its velocity and inertia): static
     // colliders are plain collision objects, so they stand in as Bullet's fixed body.
-    const btRigidBody* body = btRigidBody::upcast(hit.object);
+    const btRigidBody* body = btRigidBody::upcast(ray.m_collisionObject);
     return const_cast<btRigidBody*>(body ? body : &btTypedConstraint::getFixedBody());
 }
 
