@@ -1,8 +1,8 @@
 // Drawing the busiest city view: the gameplay scene seen from above the taxi with most of the
-// city's buildings, road dashes, parks and water in sight, offscreen at 1280 x 720 and the
-// highest quality. Reports draw calls and triangles per frame next to the renderers they come
-// from (renderers_per_draw_call is what batching saves); goal_ratio under 1 meets the goal of
-// at most 200 draw calls a frame.
+// city's buildings, road dashes, parks and water in sight, offscreen at 1280 x 720. Reports draw
+// calls and triangles per frame next to the renderers they come from (renderers_per_draw_call is what batching saves), once for each quality level (the
+// argument: 0 low, 1 medium, 2 high). goal_ratio under 1 meets that level's draw-call goal: at
+// most 200 a frame at High and Medium, at most 100 at Low.
 #include <benchmark/benchmark.h>
 
 #include <signal.h>
@@ -32,7 +32,7 @@ extern char** environ;
 
 namespace {
 
-constexpr double kGoalDrawCalls = 200;
+double GoalDrawCalls(int quality) { return quality == 0 ? 100 : 200; }
 constexpr double kIdleSeconds = 6;
 
 void BM_BusiestCityView(benchmark::State& state) {
@@ -54,7 +54,7 @@ void BM_BusiestCityView(benchmark::State& state) {
         engine::Engine engine;
         engine.AddSystem(&renderer);
         renderer.SetViewport(window->drawableWidth(), window->drawableHeight());
-        renderer.SetQuality(2);
+        renderer.SetQuality(static_cast<int>(state.range(0)));
         engine::UI::SetScreenSize(window->drawableWidth(), window->drawableHeight());
         engine::SceneManager::LoadScene("MainScene");
         engine.RunFrames(2);
@@ -73,13 +73,13 @@ void BM_BusiestCityView(benchmark::State& state) {
         state.counters["triangles"] = s.triangles;
         state.counters["renderers"] = renderers;
         state.counters["renderers_per_draw_call"] = static_cast<double>(renderers) / std::max(s.sceneDrawCalls, 1);
-        state.counters["goal_ratio"] = s.drawCalls / kGoalDrawCalls;
+        state.counters["goal_ratio"] = s.drawCalls / GoalDrawCalls(static_cast<int>(state.range(0)));
         state.counters["gl_errors"] = renderer.errorCount();
         engine.RemoveSystem(&renderer);
     }
     engine::PlayerPrefs::Use(nullptr);
 }
-BENCHMARK(BM_BusiestCityView)->Unit(benchmark::kMillisecond)->Iterations(60);
+BENCHMARK(BM_BusiestCityView)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(60);
 
 
 // ---- an idle menu in a window: process CPU with the frame pacing on and off ----

@@ -32,6 +32,35 @@ engine::VehicleTuning ReadTuning(const AssetNode& node) {
     return tuning;
 }
 
+float Size(const AssetNode& node, const std::string& key, float fallback) {
+    float value = node.Float(key, fallback);
+    if (!(value > 0) || value > 20) node.Fail(key, "must be above 0 and at most 20 m");
+    return value;
+}
+
+// The body's look; a car without one looks like a saloon.
+CarShape ReadShape(const AssetNode& car) {
+    CarShape s;
+    if (!car.Has("body")) return s;
+    AssetNode body = car.Object("body");
+    s.length = Size(body, "length", s.length);
+    s.width = Size(body, "width", s.width);
+    s.height = Size(body, "height", s.height);
+    s.beltline = Size(body, "beltline", s.beltline);
+    s.hood = Size(body, "hood", s.hood);
+    s.trunk = Size(body, "trunk", s.trunk);
+    s.windscreen = Size(body, "windscreen", s.windscreen);
+    s.rearWindow = Size(body, "rearWindow", s.rearWindow);
+    s.sign = body.Bool("sign", s.sign);
+    s.checker = body.Bool("checker", s.checker);
+    s.spoiler = body.Bool("spoiler", s.spoiler);
+    if (s.hood + s.trunk + s.windscreen + s.rearWindow > s.length - 0.3f)
+        body.Fail("length", "leaves no roof: hood, trunk and both windows take more than the length less 0.3 m");
+    if (s.beltline > s.height - 0.2f) body.Fail("beltline", "must be at least 0.2 m below the height");
+    if (s.beltline < 0.5f) body.Fail("beltline", "must be at least 0.5 m above the ground");
+    return s;
+}
+
 CarDefinition ReadCar(const AssetNode& car) {
     CarDefinition def;
     def.name = car.String("name");
@@ -46,6 +75,7 @@ CarDefinition ReadCar(const AssetNode& car) {
     def.color = engine::Color(rgb.x, rgb.y, rgb.z);
     def.album = ReadAlbum(car.Object("album"));
     def.tuning = ReadTuning(car.Object("tuning"));
+    def.shape = ReadShape(car);
     return def;
 }
 

@@ -4,6 +4,8 @@
 #include "content/Animators.h"
 #include "content/Build.h"
 #include "content/BumpCue.h"
+#include "content/CarLights.h"
+#include "content/CarModel.h"
 #include "content/UiBuild.h"
 #include "data/GlobalData.h"
 #include "gameplay/PlayerController.h"
@@ -26,11 +28,12 @@ using engine::Vector3;
 
 namespace {
 
+// The car's ground, below its root, when it stands on its wheels.
+constexpr float kGroundBelowRoot = -0.7f;
+
 void AddBody(const CarDefinition& def, GameObject& car) {
     Transform* t = car.transform();
-    content::DrawnBox("Body " + def.name, t, Vector3(0, 0.05f, 0), Vector3(1.8f, 0.7f, 4.4f), def.color);
-    content::DrawnBox("Cabin", t, Vector3(0, 0.65f, -0.3f), Vector3(1.6f, 0.6f, 2.2f), Color(0.15f, 0.2f, 0.25f));
-    content::DrawnBox("TaxiSign", t, Vector3(0, 1.05f, -0.3f), Vector3(0.7f, 0.2f, 0.3f), Color(1, 0.95f, 0.5f));
+    CarModel model = BuildCarModel(def, t, kGroundBelowRoot);
     Ref<engine::BoxCollider> hull = car.AddComponent<engine::BoxCollider>();
     hull->SetCenter(Vector3(0, 0.35f, 0));
     hull->SetSize(Vector3(1.8f, 1.3f, 4.4f));
@@ -38,11 +41,9 @@ void AddBody(const CarDefinition& def, GameObject& car) {
     // The chosen car's stored stats, as the garage and the in-level upgrade leave them.
     const CarStats stats{GlobalData::Health(), GlobalData::Damage(), GlobalData::AttackSpeed(), GlobalData::Range()};
     Ref<engine::VehicleController> vehicle = car.AddComponent<engine::VehicleController>(Upgraded(def, stats));
-    for (int w = 0; w < engine::VehicleTuning::WheelCount; ++w) {
-        Ref<GameObject> wheel = content::DrawnCylinder("Wheel", t, def.tuning.wheelPositions[w],
-                                                       def.tuning.wheelRadius, 0.25f, Color(0.08f, 0.08f, 0.08f));
-        vehicle->SetWheelVisual(w, wheel->transform());
-    }
+    for (int w = 0; w < engine::VehicleTuning::WheelCount; ++w)
+        vehicle->SetWheelVisual(w, model.wheels[static_cast<std::size_t>(w)]->transform());
+    car.AddComponent<CarLights>()->tailLights = model.tailLights;
 }
 
 // Viewpoints in the camera rig's space (the rig sits 9 m behind and 4.5 m above the car,

@@ -2,6 +2,7 @@
 #include "content/CutScene.h"
 
 #include "content/Build.h"
+#include "content/CarModel.h"
 #include "content/CityBuilder.h"
 #include "content/UiBuild.h"
 #include "platform/core/Core.h"
@@ -30,8 +31,7 @@ namespace {
 
 Ref<GameObject> AddCruisingCar(const CityLayout& city, const CarDefinition& car) {
     Ref<GameObject> taxi = GameObject::Create("IntroTaxi");
-    content::DrawnBox("Body " + car.name, taxi->transform(), Vector3(0, 0.75f, 0), Vector3(1.8f, 0.7f, 4.4f), car.color);
-    content::DrawnBox("Cabin", taxi->transform(), Vector3(0, 1.35f, -0.3f), Vector3(1.6f, 0.6f, 2.2f), Color(0.15f, 0.2f, 0.25f));
+    BuildCarModel(car, taxi->transform(), 0);
     Ref<IntroDrive> drive = taxi->AddComponent<IntroDrive>();
     const float lane = city.roadWidth / 4;
     Vector3 far = city.Intersection(2, 2);

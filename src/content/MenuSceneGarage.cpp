@@ -3,6 +3,7 @@
 // of car models in front of the menu camera.
 #include "content/Animators.h"
 #include "content/Build.h"
+#include "content/CarModel.h"
 #include "content/LoadingScene.h"
 #include "content/MenuSceneParts.h"
 #include "menu/Album.h"
@@ -126,15 +127,7 @@ void AddCarButton(Transform* list, const CarDefinition& car, int id) {
 // A model of the car, named after it (the garage shows the model's name), hidden until shown.
 Ref<GameObject> AddModel(Transform* stage, const CarDefinition& car) {
     Ref<GameObject> model = content::Child(car.name, stage);
-    content::DrawnBox("Body", model->transform(), Vector3(0, 0.55f, 0), Vector3(1.8f, 0.7f, 4.4f), car.color);
-    content::DrawnBox("Cabin", model->transform(), Vector3(0, 1.15f, -0.3f), Vector3(1.6f, 0.6f, 2.2f),
-                      Color(0.15f, 0.2f, 0.25f));
-    for (float x : {-0.9f, 0.9f}) {
-        for (float z : {-1.4f, 1.4f}) {
-            content::DrawnCylinder("Wheel", model->transform(), Vector3(x, 0.35f, z), 0.35f, 0.25f,
-                                   Color(0.08f, 0.08f, 0.08f));
-        }
-    }
+    BuildCarModel(car, model->transform(), 0);
     model->SetActive(false);
     return model;
 }

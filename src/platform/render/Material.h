@@ -33,6 +33,10 @@ public:
     std::string mainTexture;
     Vector2 mainTextureOffset = Vector2::zero();
     Vector2 mainTextureScale = Vector2::one();
+    // Light the surface gives off itself, whatever lights it: always, and by night on top (lamps,
+    // headlights and signs that are switched on after dark).
+    Color emission = Color(0, 0, 0, 1);
+    Color nightEmission = Color(0, 0, 0, 1);
     // A sky gradient's lower colour; `color` is its upper one.
     Color gradientBottom;
     bool isSkyGradient = false;

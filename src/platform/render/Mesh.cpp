@@ -138,6 +138,20 @@ void Mesh::RecalculateBounds() {
     bounds.SetMinMax(lo, hi);
 }
 
+void Mesh::Append(const Mesh& other, const Matrix4x4& place) {
+    Matrix4x4 turn = place.inverse().transpose();
+    auto base = static_cast<std::uint32_t>(vertices.size());
+    bool textured = other.uv.size() == other.vertices.size();
+    for (std::size_t i = 0; i < other.vertices.size(); ++i) {
+        vertices.push_back(place.MultiplyPoint3x4(other.vertices[i]));
+        Vector3 n = i < other.normals.size() ? other.normals[i] : Vector3::up();
+        normals.push_back(turn.MultiplyVector(n).normalized());
+        uv.push_back(textured ? other.uv[i] : Vector2::zero());
+    }
+    for (std::uint32_t index : other.triangles) triangles.push_back(base + index);
+    RecalculateBounds();
+}
+
 std::string Mesh::Validate() const {
     if (normals.size() != vertices.size()) return "normals and vertices differ in number";
     if (!uv.empty() && uv.size() != vertices.size()) return "uv and vertices differ in number";

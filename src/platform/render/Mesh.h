@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Matrix4x4.h"
 #include "platform/core/Vector.h"
 #include "platform/render/Bounds.h"
 
@@ -33,6 +34,9 @@ public:
     // Empty when the mesh is consistent; otherwise what is wrong (counts that differ, an index
     // out of range, a normal that is not unit length).
     std::string Validate() const;
+    // Adds `other` moved by `place` (normals turned with it), so that parts drawn alike become
+    // one mesh; bounds are kept.
+    void Append(const Mesh& other, const Matrix4x4& place);
 
     // Every shape is centred on the origin.
     // A box of the given size.

@@ -44,6 +44,8 @@ uniform vec3 uCameraPosition;
 uniform float uFogEnd;
 uniform vec3 uFogColor;
 uniform int uShadow;
+uniform vec3 uEmission;
+uniform vec3 uNightEmission;
 out vec4 fragColor;
 
 float Hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
@@ -88,7 +90,7 @@ void main() {
     vec3 emission = vec3(0.0);
     vec3 albedo = Albedo(emission, n);
     vec3 light = uAmbient + uSunColor * max(dot(n, uSunDirection), 0.0) + PointLights(n);
-    vec3 color = albedo * light + emission;
+    vec3 color = albedo * light + emission + uEmission + uNight * uNightEmission;
     float fog = smoothstep(uFogEnd * 0.6, uFogEnd, distance(vWorld, uCameraPosition));
     fragColor = vec4(mix(color, uFogColor, fog), uColor.a);
 }

@@ -29,7 +29,7 @@ namespace gl {
 struct SceneUniforms {
     GLint viewProjection, flatten, color, texture, offset, scale, ambient, sunDirection, sunColor,
         night, pointCount, pointPosition, pointColor, pointRange, cameraPosition, fogEnd, fogColor,
-        shadow;
+        shadow, emission, nightEmission;
 };
 
 // What lights the scene this frame.

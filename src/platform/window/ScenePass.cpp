@@ -70,7 +70,7 @@ bool ScenePass::Init(std::string& error) {
     u = {at("uViewProjection"), at("uFlatten"), at("uColor"), at("uTexture"), at("uOffset"),
          at("uScale"), at("uAmbient"), at("uSunDirection"), at("uSunColor"), at("uNight"),
          at("uPointCount"), at("uPointPosition"), at("uPointColor"), at("uPointRange"),
-         at("uCameraPosition"), at("uFogEnd"), at("uFogColor"), at("uShadow")};
+         at("uCameraPosition"), at("uFogEnd"), at("uFogColor"), at("uShadow"), at("uEmission"), at("uNightEmission")};
     particles.Create(false);
     glGenVertexArrays(1, &emptyVao);
     return true;
@@ -181,6 +181,8 @@ void ScenePass::DrawBatch(const Batch& batch, RenderStats& stats) {
     glUniform1i(u.texture, TextureCode(m.mainTexture));
     glUniform2f(u.offset, m.mainTextureOffset.x, m.mainTextureOffset.y);
     glUniform2f(u.scale, m.mainTextureScale.x, m.mainTextureScale.y);
+    glUniform3f(u.emission, m.emission.r, m.emission.g, m.emission.b);
+    glUniform3f(u.nightEmission, m.nightEmission.r, m.nightEmission.g, m.nightEmission.b);
     bool blend = m.color.a < 0.999f;
     if (blend) glEnable(GL_BLEND);
     batch.buffer.Bind();

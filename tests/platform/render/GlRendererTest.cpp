@@ -13,9 +13,11 @@
 
 #include "RenderFixture.h"
 #include "content/AutoDriver.h"
+#include "content/CarCatalog.h"
 #include "content/City.h"
 #include "content/Driving.h"
 #include "data/GlobalData.h"
+#include "gameplay/GameManager.h"
 #include "platform/ads/AdScreen.h"
 #include "platform/ads/AdsFrame.h"
 #include "platform/ads/BannerLayout.h"
@@ -49,6 +51,25 @@ protected:
         }
         driving::UseSource(nullptr);  // for the next scene; this car keeps the autopilot
         Step();
+    }
+    // Pixels around where `world` falls on the screen whose colour has the hue of `paint` (the same
+    // direction of red, green and blue, whatever the light does to its brightness).
+    static int PixelsOfHue(const Picture& picture, const engine::Vector3& world, const Color& paint, int reach) {
+        engine::Ref<engine::Camera> camera = engine::Camera::main();
+        engine::Matrix4x4 toClip = camera->projectionMatrix(16.0f / 9.0f) * camera->worldToCameraMatrix();
+        engine::Vector3 ndc = toClip.MultiplyPoint(world);
+        int x = static_cast<int>((ndc.x + 1) / 2 * static_cast<float>(picture.width));
+        int y = static_cast<int>((1 - ndc.y) / 2 * static_cast<float>(picture.height));
+        auto unit = [](const Color& c) {
+            engine::Vector3 v(c.r, c.g, c.b);
+            return v.magnitude() > 1e-3f ? v.normalized() : v;
+        };
+        engine::Vector3 want = unit(paint);
+        int count = 0;
+        for (int dy = -reach; dy <= reach; ++dy)
+            for (int dx = -reach; dx <= reach; ++dx)
+                count += engine::Vector3::Dot(unit(picture.At(x + dx, y + dy)), want) > 0.97f ? 1 : 0;
+        return count;
     }
     std::unique_ptr<AutoDriver> driver;  // outlives the engine, which the car reads it from
     // Bright pixels (text is white) within a screen rectangle.
@@ -123,6 +144,27 @@ TEST_F(GlRendererTest, TheNightSkyIsDarkerThanTheDaySky) {
         sky[day] = Luminance(picture.At(picture.width / 2, picture.height / 2));
     }
     EXPECT_LT(sky[0] + 0.2f, sky[1]);
+}
+
+TEST_F(GlRendererTest, EachCarShowsItsOwnColourWhereItStands) {
+    const std::vector<CarDefinition> cars = LoadCars(CarsFile());
+    for (int id : {0, 1, 4}) {  // the yellow, the blue and the red one
+        SCOPED_TRACE(cars[static_cast<std::size_t>(id)].name);
+        GlobalData::PlayerID(id);
+        Load("MainScene", 150);
+        engine::UI::ClickButton("StartButton");
+        Step(30);
+        engine::Transform* car = GameManager::instace->currentPlayer.Get();
+        // The middle of the car's back, between the rear lights, seen from the chase camera.
+        float back = -cars[static_cast<std::size_t>(id)].shape.length / 2;
+        engine::Vector3 boot = car->TransformPoint(engine::Vector3(0, 0.0f, back));
+        Picture picture = Shoot();
+        for (int other : {0, 1, 4}) {
+            int matching = PixelsOfHue(picture, boot, cars[static_cast<std::size_t>(other)].color, 6);
+            if (other == id) EXPECT_GT(matching, 60) << "too few of 169 pixels in the car's colour";
+            else EXPECT_LT(matching, 20) << "the car shows " << cars[static_cast<std::size_t>(other)].name << "'s colour";
+        }
+    }
 }
 
 TEST_F(GlRendererTest, TheCityStaysWithinTwoHundredDrawCallsOnceItStandsStill) {

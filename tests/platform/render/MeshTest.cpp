@@ -70,4 +70,23 @@ TEST(MeshTest, ValidateNamesWhatIsWrong) {
     EXPECT_EQ(m->Validate(), "normals and vertices differ in number");
 }
 
+TEST(MeshTest, AppendedPartsKeepTheirPlaceTheirFacingAndTheirOwnTriangles) {
+    Mesh merged;
+    merged.Append(*Mesh::Box(Vector3(2, 2, 2)), engine::Matrix4x4::Translate(Vector3(10, 0, 0)));
+    // A second box turned a quarter about y and stretched: its +x face must now face -z or +z.
+    engine::Matrix4x4 place = engine::Matrix4x4::TRS(Vector3(0, 5, 0), engine::Quaternion::Euler(0, 90, 0), Vector3(1, 3, 1));
+    merged.Append(*Mesh::Box(), place);
+    EXPECT_EQ(merged.Validate(), "");
+    EXPECT_EQ(merged.vertexCount(), 2 * Mesh::Box()->vertexCount());
+    EXPECT_EQ(merged.triangleCount(), 2 * Mesh::Box()->triangleCount());
+    EXPECT_GT(SignedVolume(merged), 0.0f) << "the parts face inwards";
+    EXPECT_NEAR(SignedVolume(merged), 2 * (8.0f + 3.0f), 1e-3f);  // twice the volumes
+    EXPECT_EQ(merged.bounds.min(), Vector3(-0.5f, -1, -1));
+    EXPECT_EQ(merged.bounds.max(), Vector3(11, 6.5f, 1));
+    // The second part's indices point at its own vertices, past the first part's.
+    for (std::size_t i = merged.triangles.size() / 2; i < merged.triangles.size(); ++i)
+        EXPECT_GE(merged.triangles[i], static_cast<std::uint32_t>(Mesh::Box()->vertexCount()));
+    for (const Vector3& n : merged.normals) EXPECT_NEAR(n.magnitude(), 1.0f, 1e-4f);
+}
+
 }  // namespace

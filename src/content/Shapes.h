@@ -1,0 +1,43 @@
+// Models built from parts: boxes, bevelled prisms and wheels placed by a matrix and gathered by
+// material, so that a car, a person's limb or a whole district turns into a few renderers.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Core.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+
+namespace content {
+
+// Parts gathered by material; Emit makes one drawn child per material.
+class MeshSet {
+public:
+    // Adds `part` moved by `place` to the mesh of `material`.
+    void Add(const engine::MaterialRef& material, const engine::Mesh& part, const engine::Matrix4x4& place);
+    // A box of `size` centred at `centre`, turned by `rotation`.
+    void Box(const engine::MaterialRef& material, engine::Vector3 centre, engine::Vector3 size,
+             engine::Quaternion rotation = engine::Quaternion::identity());
+    // One child of `parent` per material, named `name` + " " + the material's name, drawing
+    // that material's merged mesh; the set is empty afterwards.
+    std::vector<engine::Ref<engine::GameObject>> Emit(const std::string& name, engine::Transform* parent,
+                                                      bool castShadows = true);
+    bool empty() const { return parts.empty(); }
+
+private:
+    std::vector<std::pair<engine::MaterialRef, engine::MeshRef>> parts;
+};
+
+// A side profile (z forward, y up; convex, listed around its edge) extruded across x to `width`
+// and centred on x = 0, its long edges rounded off by `bevel`.
+engine::MeshRef Prism(const std::vector<engine::Vector2>& profile, float width, float bevel);
+// A disc of `radius` and `width` whose axle is the x axis (a wheel, a lamp head seen side on).
+engine::MeshRef Disc(float radius, float width, int segments = 16);
+
+// A plain material shared by every model that asks for it by name.
+engine::MaterialRef Paint(const std::string& name, engine::Color color);
+// A shared material that glows: `day` always, `night` added after dark.
+engine::MaterialRef Glow(const std::string& name, engine::Color color, engine::Color day, engine::Color night);
+
+}  // namespace content
