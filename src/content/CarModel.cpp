@@ -6,6 +6,8 @@
 
 #include "content/Build.h"
 #include "content/Shapes.h"
+#include "platform/render/BlobShadow.h"
+#include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 
 using engine::Color;
@@ -129,6 +131,19 @@ engine::Ref<engine::GameObject> Wheel(const CarDefinition& car, engine::Transfor
     return wheel;
 }
 
+// The headlights' beam on the road ahead after dark, and the patch of shade under the car where
+// the quality draws no shadow map.
+void AddLightsAndShadow(const CarDefinition& car, const Frame& f, engine::Transform* parent) {
+    engine::Ref<engine::GameObject> beam = content::Child("HeadlightBeam", parent, Vector3(0, f.nose() - 0.1f, f.front() + 0.1f));
+    beam->transform()->SetLocalRotation(Quaternion::Euler(9, 0, 0));
+    engine::Ref<engine::Light> light = beam->AddComponent<engine::Light>(engine::LightType::Spot, Color(1.0f, 0.93f, 0.75f), 3.2f);
+    light->range = 34;
+    light->spotAngle = 56;
+    light->onlyAtNight = true;
+    parent->gameObject()->AddComponent<engine::BlobShadow>(Vector3(0, f.ground, 0),
+                                                         Vector2(car.shape.width + 0.5f, car.shape.length + 0.4f));
+}
+
 }  // namespace
 
 Color TailLightGlow(bool braking) { return braking ? Color(1.6f, 0.08f, 0.05f) : Color(0, 0, 0, 1); }
@@ -144,6 +159,7 @@ CarModel BuildCarModel(const CarDefinition& car, engine::Transform* parent, floa
     AddExtras(set, f, paints);
     AddArches(set, car, f, paints);
     CarModel model;
+    AddLightsAndShadow(car, f, parent);
     for (const engine::Ref<engine::GameObject>& part : set.Emit("Body", parent))
         if (part->GetComponent<engine::MeshRenderer>()->sharedMaterial() == tail)
             model.tailLights = part->GetComponent<engine::MeshRenderer>();

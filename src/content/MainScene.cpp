@@ -100,7 +100,11 @@ void AddCameraRig(Transform* car) {
     // Above the taxi and below the guidance line, where the eye goes; not behind the car.
     Ref<GameObject> arrow = content::Child("Arrow", camera->transform(), Vector3(0, 0.9f, 5));
     arrow->AddComponent<engine::MeshFilter>(engine::Mesh::Arrow());
-    arrow->AddComponent<engine::MeshRenderer>(content::SharedMaterial("Arrow", Color(0.1f, 0.9f, 0.2f)));
+    // The arrow glows a little, so that it reads by night and in the shade as well as by day.
+    engine::MaterialRef glow = content::SharedMaterial("Arrow", Color(0.1f, 0.9f, 0.2f));
+    glow->emission = Color(0.04f, 0.3f, 0.07f);
+    glow->nightEmission = Color(0.05f, 0.45f, 0.1f);
+    arrow->AddComponent<engine::MeshRenderer>(glow);
     arrow->SetActive(false);
 }
 

@@ -31,8 +31,8 @@ Ref<EnvSettings> AddDayNight(engine::Quaternion sunRotation) {
     look->dayAmbientColor = Color(0.55f, 0.55f, 0.6f);
     look->dayDLColor = Color(1.0f, 0.95f, 0.85f);
     look->nightSky = engine::Material::SkyGradient("NightSky", Color(0.02f, 0.03f, 0.1f), Color(0.1f, 0.1f, 0.25f));
-    look->nightAmbientColor = Color(0.15f, 0.15f, 0.25f);
-    look->nightDLColor = Color(0.4f, 0.45f, 0.7f);
+    look->nightAmbientColor = Color(0.07f, 0.08f, 0.15f);
+    look->nightDLColor = Color(0.16f, 0.19f, 0.32f);
     object->SetActive(true);
     return look;
 }

@@ -102,6 +102,21 @@ void MeshSet::Box(const engine::MaterialRef& material, Vector3 centre, Vector3 s
     Add(material, *Mesh::Box(size), Matrix4x4::TRS(centre, rotation, Vector3::one()));
 }
 
+void MeshSet::Block(const engine::MaterialRef& material, Vector3 centre, Vector3 size, float heading) {
+    static const MeshRef block = [] {
+        MeshRef box = Mesh::Box();
+        // Drop the two triangles whose normals point down.
+        std::vector<std::uint32_t> kept;
+        for (std::size_t i = 0; i + 2 < box->triangles.size(); i += 3)
+            if (box->normals[box->triangles[i]].y > -0.5f)
+                kept.insert(kept.end(), box->triangles.begin() + static_cast<std::ptrdiff_t>(i),
+                            box->triangles.begin() + static_cast<std::ptrdiff_t>(i + 3));
+        box->triangles = kept;
+        return box;
+    }();
+    Add(material, *block, Matrix4x4::TRS(centre, engine::Quaternion::Euler(0, heading, 0), size));
+}
+
 std::vector<engine::Ref<engine::GameObject>> MeshSet::Emit(const std::string& name, engine::Transform* parent,
                                                            bool castShadows) {
     std::vector<engine::Ref<engine::GameObject>> made;

@@ -19,6 +19,9 @@ public:
     // A box of `size` centred at `centre`, turned by `rotation`.
     void Box(const engine::MaterialRef& material, engine::Vector3 centre, engine::Vector3 size,
              engine::Quaternion rotation = engine::Quaternion::identity());
+    // A box standing on something: the same, without its underside (never seen, half the cost
+    // of a shadow-casting face saved on every wall and post).
+    void Block(const engine::MaterialRef& material, engine::Vector3 centre, engine::Vector3 size, float heading = 0);
     // One child of `parent` per material, named `name` + " " + the material's name, drawing
     // that material's merged mesh; the set is empty afterwards.
     std::vector<engine::Ref<engine::GameObject>> Emit(const std::string& name, engine::Transform* parent,

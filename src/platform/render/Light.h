@@ -1,4 +1,5 @@
-// Light: a directional (sun) or point light. Data for the renderer.
+// Light: a directional (sun), point or spot light. Data for the renderer, which lights each
+// surface by the sun and by the point and spot lights nearest the camera.
 #pragma once
 
 #include "platform/core/Behaviour.h"
@@ -7,7 +8,7 @@
 
 namespace engine {
 
-enum class LightType { Directional, Point };
+enum class LightType { Directional, Point, Spot };
 
 class Light : public Behaviour {
 public:
@@ -18,8 +19,11 @@ public:
     LightType type = LightType::Directional;
     Color color = Color::white();
     float intensity = 1.0f;
-    float range = 10.0f;  // point lights only
+    float range = 10.0f;      // point and spot lights
+    float spotAngle = 40.0f;  // spot lights: the whole cone's opening, degrees; it shines along forward
     bool castShadows = false;
+    // Lamps, headlights: lit only after dark, by how dark the scene's ambient light is.
+    bool onlyAtNight = false;
 
     // Every active and enabled light, in scene order.
     static const LiveList<Light>& Live() { return LiveSet(); }

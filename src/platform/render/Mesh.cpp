@@ -149,7 +149,13 @@ void Mesh::Append(const Mesh& other, const Matrix4x4& place) {
         uv.push_back(textured ? other.uv[i] : Vector2::zero());
     }
     for (std::uint32_t index : other.triangles) triangles.push_back(base + index);
-    RecalculateBounds();
+    // Grown by the new corners alone: merging many parts stays linear.
+    bool first = base == 0;
+    for (std::size_t i = base; i < vertices.size(); ++i) {
+        if (first) bounds.SetMinMax(vertices[i], vertices[i]);
+        else bounds.Encapsulate(vertices[i]);
+        first = false;
+    }
 }
 
 std::string Mesh::Validate() const {

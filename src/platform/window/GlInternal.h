@@ -4,6 +4,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,8 @@ GLuint BuildProgram(const char* vertex, const char* fragment, std::string& error
 
 extern const char* const kSceneVertex;
 extern const char* const kSceneFragment;
+extern const char* const kDepthVertex;
+extern const char* const kDepthFragment;
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
 extern const char* const kColorVertex;
@@ -44,12 +47,16 @@ public:
     void Destroy();
     // Uploads `bytes` of vertex data; static data keeps GL_STATIC_DRAW.
     void Fill(const void* data, size_t bytes, bool isStatic);
+    // Uploads the triangles' vertex indices (kept with the vertex array) for indexed drawing.
+    void FillIndices(const std::uint32_t* data, size_t count, bool isStatic);
     void Bind() const { glBindVertexArray(vao); }
 
 private:
     GLuint vao = 0;
     GLuint vbo = 0;
+    GLuint ebo = 0;
     size_t capacity = 0;
+    size_t indexCapacity = 0;
 };
 
 // Column-major 4x4 upload.

@@ -13,9 +13,9 @@ namespace engine {
 
 RenderQuality QualityFor(int level) {
     switch (std::clamp(level, 0, 2)) {
-        case 0: return {0.6f, false, 220.0f};
-        case 1: return {0.8f, true, 400.0f};
-        default: return {1.0f, true, 600.0f};
+        case 0: return {0.6f, 0, 0.0f, false, 220.0f, 6};
+        case 1: return {0.8f, 1024, 45.0f, false, 400.0f, 10};
+        default: return {1.0f, 2048, 70.0f, true, 600.0f, 16};
     }
 }
 

@@ -1,12 +1,13 @@
 // The renderer over OpenGL ES 3.0: the active scene through each camera (sky, lit meshes merged
-// by material, shadows, particles), then the UI canvases on top, scaled from 1280 x 720. It is
+// by material, sun shadows, particles), then the UI canvases on top, scaled from 1280 x 720. It is
 // an engine system: the engine calls Render at step 8 of every frame. It needs the window's GL
 // context current on the calling thread.
 //
 // Batching: renderers that share a material are merged into one vertex buffer in world space
 // and drawn with one call. Those that stand still form a static batch, built when the scene is
 // first drawn and rebuilt only when a member moves, joins or leaves; moving ones (and those that
-// moved lately) are merged again each frame and cast planar shadows.
+// moved lately) are merged again each frame. Shadows: a shadow map of the sun around the view
+// at Medium and High, soft blobs under cars and people at Low.
 #pragma once
 
 #include <memory>
@@ -22,6 +23,7 @@ struct RenderStats {
     int drawCalls = 0;  // scene and UI together
     int sceneDrawCalls = 0;
     int uiDrawCalls = 0;
+    int shadowDrawCalls = 0;  // of the scene's, those drawing the shadow map
     int triangles = 0;
     int staticBatches = 0;
     int dynamicBatches = 0;
@@ -30,8 +32,11 @@ struct RenderStats {
 // What a graphics quality level (0 low to 2 high) changes.
 struct RenderQuality {
     float resolutionScale = 1.0f;  // of the 3D scene; the UI is always drawn sharp
-    bool shadows = true;
-    float drawDistance = 600.0f;  // metres; beyond it moving objects are left out and fog closes
+    int shadowMapSize = 2048;      // texels a side; 0: soft blobs under cars and people instead
+    float shadowReach = 70.0f;     // metres around the view that the shadow map covers
+    bool softShadows = true;       // nine filtered taps a pixel rather than one
+    float drawDistance = 600.0f;   // metres; beyond it moving objects are left out and fog closes
+    int lights = 16;               // point lights (lamps) lighting a frame, nearest first
 };
 // Levels outside 0..2 are clamped.
 RenderQuality QualityFor(int level);

@@ -8,23 +8,24 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 uniform mat4 uViewProjection;
-uniform mat4 uFlatten;  // identity, or the projection of shadows onto the ground
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 void main() {
-    vec4 world = uFlatten * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
+    vWorld = aPosition;
     vNormal = aNormal;
     vUv = aUv;
-    gl_Position = uViewProjection * world;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
 }
 )";
 
 // Procedural textures are painted here rather than stored: asphalt grain, grass, scrolling
-// water and building windows that light up at night.
+// water and building windows that light up at night. Light: a sky-tinted ambient that is
+// brighter facing up, the sun (through the shadow map when there is one), the nearest lamps and
+// two spot lights (headlights), then what the surface gives off itself, then fog.
 const char* const kSceneFragment = R"(#version 300 es
 precision highp float;
+precision highp sampler2DShadow;
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
@@ -37,15 +38,21 @@ uniform vec3 uSunDirection;  // towards the sun
 uniform vec3 uSunColor;
 uniform float uNight;
 uniform int uPointCount;
-uniform vec3 uPointPosition[4];
-uniform vec3 uPointColor[4];
-uniform float uPointRange[4];
+uniform vec4 uPoints[16];  // position, range
+uniform vec3 uPointColors[16];
+uniform int uSpotCount;
+uniform vec4 uSpots[2];       // position, range
+uniform vec4 uSpotAxes[2];    // direction, cosine of the half opening
+uniform vec3 uSpotColors[2];
 uniform vec3 uCameraPosition;
 uniform float uFogEnd;
 uniform vec3 uFogColor;
-uniform int uShadow;
 uniform vec3 uEmission;
 uniform vec3 uNightEmission;
+uniform int uShadowTaps;  // 0 no shadow map, 1 one filtered tap, 9 a soft 3 x 3
+uniform float uShadowTexel;
+uniform mat4 uLightViewProjection;
+uniform sampler2DShadow uShadowMap;
 out vec4 fragColor;
 
 float Hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
@@ -55,10 +62,10 @@ vec3 Windows(vec3 albedo, vec3 n, inout vec3 emission) {
     float across = abs(n.x) > 0.5 ? vWorld.z : vWorld.x;
     vec2 cell = vec2(across / 3.0, vWorld.y / 3.2);
     vec2 f = fract(cell);
-    bool glass = f.x > 0.22 && f.x < 0.78 && f.y > 0.3 && f.y < 0.8 && vWorld.y > 1.0;
+    bool glass = f.x > 0.22 && f.x < 0.78 && f.y > 0.3 && f.y < 0.8 && vWorld.y > 4.0;
     if (!glass) return albedo;
     float lit = step(0.4, Hash(floor(cell) + floor(vWorld.xz * 0.01)));
-    emission += uNight * lit * vec3(1.0, 0.85, 0.45);
+    emission += uNight * lit * mix(vec3(1.0, 0.85, 0.45), vec3(0.8, 0.9, 1.0), step(0.85, Hash(floor(cell) + 7.0)));
     return mix(vec3(0.25, 0.32, 0.42), vec3(0.1, 0.1, 0.12), uNight);
 }
 
@@ -77,23 +84,67 @@ vec3 Albedo(inout vec3 emission, vec3 n) {
 vec3 PointLights(vec3 n) {
     vec3 sum = vec3(0.0);
     for (int i = 0; i < uPointCount; ++i) {
-        vec3 d = uPointPosition[i] - vWorld;
-        float fall = clamp(1.0 - length(d) / uPointRange[i], 0.0, 1.0);
-        sum += uPointColor[i] * fall * fall * (0.4 + 0.6 * max(dot(n, normalize(d)), 0.0));
+        vec3 d = uPoints[i].xyz - vWorld;
+        float fall = clamp(1.0 - length(d) / uPoints[i].w, 0.0, 1.0);
+        sum += uPointColors[i] * fall * fall * (0.3 + 0.7 * max(dot(n, normalize(d)), 0.0));
     }
     return sum;
 }
 
+vec3 SpotLights(vec3 n) {
+    vec3 sum = vec3(0.0);
+    for (int i = 0; i < uSpotCount; ++i) {
+        vec3 d = uSpots[i].xyz - vWorld;
+        float len = length(d);
+        vec3 l = d / max(len, 1e-4);
+        float cone = smoothstep(uSpotAxes[i].w, mix(uSpotAxes[i].w, 1.0, 0.5), dot(-l, uSpotAxes[i].xyz));
+        float fall = clamp(1.0 - len / uSpots[i].w, 0.0, 1.0);
+        sum += uSpotColors[i] * cone * fall * max(dot(n, l), 0.0);
+    }
+    return sum;
+}
+
+float SunLight(vec3 n) {
+    if (uShadowTaps == 0) return 1.0;
+    vec4 c = uLightViewProjection * vec4(vWorld + n * 0.06, 1.0);
+    vec3 s = c.xyz / c.w * 0.5 + 0.5;
+    vec2 edge = abs(s.xy - 0.5) * 2.0;
+    if (max(edge.x, edge.y) >= 1.0 || s.z >= 1.0) return 1.0;
+    float lit = 0.0;
+    if (uShadowTaps == 1) lit = texture(uShadowMap, vec3(s.xy, s.z - 0.001));
+    else {
+        for (int i = -1; i <= 1; ++i)
+            for (int j = -1; j <= 1; ++j)
+                lit += texture(uShadowMap, vec3(s.xy + vec2(i, j) * uShadowTexel * 1.5, s.z - 0.001));
+        lit /= 9.0;
+    }
+    return mix(lit, 1.0, smoothstep(0.8, 1.0, max(edge.x, edge.y)));
+}
+
 void main() {
-    if (uShadow == 1) { fragColor = vec4(0.0, 0.0, 0.0, 0.35); return; }
     vec3 n = normalize(vNormal);
     vec3 emission = vec3(0.0);
     vec3 albedo = Albedo(emission, n);
-    vec3 light = uAmbient + uSunColor * max(dot(n, uSunDirection), 0.0) + PointLights(n);
+    vec3 sky = uAmbient * (0.75 + 0.35 * n.y);
+    float sun = max(dot(n, uSunDirection), 0.0);
+    if (sun > 0.0) sun *= SunLight(n);
+    vec3 light = sky + uSunColor * sun + PointLights(n) + SpotLights(n);
     vec3 color = albedo * light + emission + uEmission + uNight * uNightEmission;
-    float fog = smoothstep(uFogEnd * 0.6, uFogEnd, distance(vWorld, uCameraPosition));
-    fragColor = vec4(mix(color, uFogColor, fog), uColor.a);
+    float fog = smoothstep(uFogEnd * 0.35, uFogEnd, distance(vWorld, uCameraPosition));
+    fragColor = vec4(mix(color, uFogColor, fog * fog * 0.9 + fog * 0.1), uColor.a);
 }
+)";
+
+// The shadow map's pass: depth alone, seen from the sun.
+const char* const kDepthVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uLightViewProjection;
+void main() { gl_Position = uLightViewProjection * vec4(aPosition, 1.0); }
+)";
+
+const char* const kDepthFragment = R"(#version 300 es
+precision mediump float;
+void main() {}
 )";
 
 // A full-screen triangle; the sky blends by the height of each pixel's view ray.
@@ -106,20 +157,35 @@ void main() {
 }
 )";
 
+// By day a sun disc with its glow; by night stars and a moon.
 const char* const kSkyFragment = R"(#version 300 es
 precision highp float;
 in vec2 vScreen;
 uniform mat4 uInverseViewProjection;
 uniform vec4 uTop;
 uniform vec4 uBottom;
+uniform vec3 uSunDirection;
+uniform float uNight;
 out vec4 fragColor;
+
+float Hash(vec3 p) { return fract(sin(dot(p, vec3(127.1, 311.7, 74.7))) * 43758.5453); }
+
 void main() {
     // The view ray through this pixel, worked out here: interpolated rays would bend.
     vec4 far = uInverseViewProjection * vec4(vScreen, 1.0, 1.0);
     vec4 near = uInverseViewProjection * vec4(vScreen, -1.0, 1.0);
-    vec3 ray = far.xyz / far.w - near.xyz / near.w;
-    float up = clamp(normalize(ray).y * 2.0, 0.0, 1.0);
-    fragColor = vec4(mix(uBottom.rgb, uTop.rgb, up), 1.0);
+    vec3 ray = normalize(far.xyz / far.w - near.xyz / near.w);
+    float up = clamp(ray.y * 2.0, 0.0, 1.0);
+    vec3 color = mix(uBottom.rgb, uTop.rgb, up);
+    float toSun = dot(ray, normalize(uSunDirection));
+    vec3 disc = uNight > 0.5 ? vec3(0.85, 0.88, 1.0) : vec3(1.0, 0.95, 0.8);
+    color += disc * (smoothstep(0.9985, 0.9992, toSun) + (1.0 - uNight) * 0.25 * pow(max(toSun, 0.0), 24.0));
+    if (uNight > 0.0 && ray.y > 0.05) {
+        vec3 cell = floor(ray * 180.0);
+        float star = step(0.996, Hash(cell)) * smoothstep(0.05, 0.3, ray.y);
+        color += uNight * star * vec3(0.9, 0.9, 1.0) * (0.5 + 0.5 * Hash(cell + 3.0));
+    }
+    fragColor = vec4(color, 1.0);
 }
 )";
 
@@ -219,9 +285,24 @@ void VertexBuffer::Create(bool sceneLayout) {
 
 void VertexBuffer::Destroy() {
     if (vbo) glDeleteBuffers(1, &vbo);
+    if (ebo) glDeleteBuffers(1, &ebo);
     if (vao) glDeleteVertexArrays(1, &vao);
-    vbo = vao = 0;
-    capacity = 0;
+    vbo = ebo = vao = 0;
+    capacity = indexCapacity = 0;
+}
+
+void VertexBuffer::FillIndices(const std::uint32_t* data, size_t count, bool isStatic) {
+    glBindVertexArray(vao);
+    if (!ebo) glGenBuffers(1, &ebo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo);
+    size_t bytes = count * sizeof(std::uint32_t);
+    if (bytes > indexCapacity || isStatic) {
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), data, isStatic ? GL_STATIC_DRAW : GL_STREAM_DRAW);
+        indexCapacity = bytes;
+    } else {
+        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
+    }
+    glBindVertexArray(0);
 }
 
 void VertexBuffer::Fill(const void* data, size_t bytes, bool isStatic) {

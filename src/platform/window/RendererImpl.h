@@ -27,10 +27,13 @@ namespace gl {
 
 // The uniform locations of the lit scene program.
 struct SceneUniforms {
-    GLint viewProjection, flatten, color, texture, offset, scale, ambient, sunDirection, sunColor,
-        night, pointCount, pointPosition, pointColor, pointRange, cameraPosition, fogEnd, fogColor,
-        shadow, emission, nightEmission;
+    GLint viewProjection, color, texture, offset, scale, ambient, sunDirection, sunColor, night,
+        pointCount, points, pointColors, spotCount, spots, spotAxes, spotColors, cameraPosition, fogEnd,
+        fogColor, emission, nightEmission, shadowTaps, shadowTexel, lightViewProjection, shadowMap;
 };
+
+constexpr int kMaxPointLights = 16;
+constexpr int kMaxSpotLights = 2;
 
 // What lights the scene this frame.
 struct Lighting {
@@ -39,9 +42,19 @@ struct Lighting {
     Color ambient;
     float night = 0;
     int points = 0;
-    Vector3 pointPosition[4];
-    Color pointColor[4];
-    float pointRange[4] = {};
+    float pointData[kMaxPointLights * 4] = {};  // position and range
+    float pointColors[kMaxPointLights * 3] = {};
+    int spots = 0;
+    float spotData[kMaxSpotLights * 4] = {};  // position and range
+    float spotAxes[kMaxSpotLights * 4] = {};  // direction and cosine of the half opening
+    float spotColors[kMaxSpotLights * 3] = {};
+};
+
+// The sun's shadow map: a depth texture drawn from the sun over the ground around the view.
+struct ShadowMap {
+    GLuint framebuffer = 0, texture = 0;
+    int size = 0;
+    Matrix4x4 viewProjection;
 };
 
 class ScenePass {
@@ -66,7 +79,7 @@ private:
         MaterialRef material;
         std::vector<std::pair<std::uint64_t, const Mesh*>> members;
         VertexBuffer buffer;
-        int vertices = 0;
+        int indices = 0;
         bool seen = false;
     };
     struct Track {
@@ -83,18 +96,28 @@ private:
     void Build(Batch& batch, const std::vector<Item>& items, bool isStatic);
     std::map<Key, Batch*> PrepareBatches(float distance, RenderStats& stats);
     void DrawBatch(const Batch& batch, RenderStats& stats);
-    void DrawShadows(const std::map<Key, Batch*>& drawn, const Lighting& light, RenderStats& stats);
-    void DrawSky(Scene& scene, Camera& camera, const Matrix4x4& viewProjection, RenderStats& stats);
+    void DrawSky(Scene& scene, Camera& camera, const Matrix4x4& viewProjection, const Lighting& light,
+                 RenderStats& stats);
     void DrawParticles(Camera& camera, const Matrix4x4& viewProjection, RenderStats& stats);
-    Lighting GatherLights(Scene& scene, const Vector3& eye);
+    Lighting GatherLights(Scene& scene, const Vector3& eye, int maxPoints);
+    // Draws what casts shadows into the shadow map, from the sun over the ground `reach` metres
+    // around `focus`; false when the quality has no shadow map.
+    bool DrawShadowMap(const std::map<Key, Batch*>& drawn, const Lighting& light, const Vector3& focus,
+                       const RenderQuality& quality, RenderStats& stats);
+    void UseShadowMap(int size);
+    void DropShadowMap();
+    // Soft dark patches under the objects with a blob shadow (the quality without a shadow map).
+    void DrawBlobShadows(const Matrix4x4& viewProjection, RenderStats& stats);
 
-    GLuint program = 0, skyProgram = 0, particleProgram = 0;
+    GLuint program = 0, skyProgram = 0, particleProgram = 0, depthProgram = 0;
+    ShadowMap shadow;
     SceneUniforms u{};
     VertexBuffer particles;
     GLuint emptyVao = 0;
     std::map<Key, Batch> batches;
     std::unordered_map<std::uint64_t, Track> tracks;
     std::vector<SceneVertex> scratch;
+    std::vector<std::uint32_t> scratchIndices;
     Vector3 eyePosition;
     float fogEnd = 600;
     Color fogColor;

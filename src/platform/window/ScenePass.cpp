@@ -1,5 +1,5 @@
-// The 3D pass: sky, lit meshes merged by material into static and moving batches, planar
-// shadows of the moving ones, and particles.
+// The 3D pass: sky, lit meshes merged by material into static and moving batches, the lights
+// of a frame, and particles.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -33,30 +33,25 @@ float Luminance(const Color& c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
 
 Color Scaled(const Color& c, float k) { return Color(c.r * k, c.g * k, c.b * k, c.a); }
 
-// Appends `mesh` moved by `world`, its triangles unrolled.
-void AppendMesh(const Mesh& mesh, const Matrix4x4& world, std::vector<SceneVertex>& out) {
+// Appends `mesh` moved by `world` with its triangles' indices, which the driver's vertex cache
+// then shades once per corner rather than once per triangle.
+void AppendMesh(const Mesh& mesh, const Matrix4x4& world, std::vector<SceneVertex>& out,
+                std::vector<std::uint32_t>& indices) {
     Matrix4x4 normalMatrix = world.inverse().transpose();
     bool hasNormals = mesh.normals.size() == mesh.vertices.size();
     bool hasUv = mesh.uv.size() == mesh.vertices.size();
-    for (std::uint32_t index : mesh.triangles) {
-        if (index >= mesh.vertices.size()) continue;
-        Vector3 p = world.MultiplyPoint3x4(mesh.vertices[index]);
-        Vector3 n = hasNormals ? normalMatrix.MultiplyVector(mesh.normals[index]).normalized() : Vector3::up();
-        Vector2 uv = hasUv ? mesh.uv[index] : Vector2::zero();
+    auto base = static_cast<std::uint32_t>(out.size());
+    for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
+        Vector3 p = world.MultiplyPoint3x4(mesh.vertices[i]);
+        Vector3 n = hasNormals ? normalMatrix.MultiplyVector(mesh.normals[i]).normalized() : Vector3::up();
+        Vector2 uv = hasUv ? mesh.uv[i] : Vector2::zero();
         out.push_back({p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y});
     }
-}
-
-Matrix4x4 Flatten(const Vector3& towardsSun, float height) {
-    Matrix4x4 m = Matrix4x4::identity();
-    float ly = std::max(towardsSun.y, 0.2f);
-    m(0, 1) = -towardsSun.x / ly;
-    m(1, 1) = 0;
-    m(2, 1) = -towardsSun.z / ly;
-    m(0, 3) = towardsSun.x / ly * height;
-    m(1, 3) = height;
-    m(2, 3) = towardsSun.z / ly * height;
-    return m;
+    for (std::size_t t = 0; t + 2 < mesh.triangles.size(); t += 3) {
+        const std::uint32_t* tri = &mesh.triangles[t];
+        if (tri[0] >= mesh.vertices.size() || tri[1] >= mesh.vertices.size() || tri[2] >= mesh.vertices.size()) continue;
+        indices.insert(indices.end(), {base + tri[0], base + tri[1], base + tri[2]});
+    }
 }
 
 }  // namespace
@@ -65,12 +60,14 @@ bool ScenePass::Init(std::string& error) {
     program = BuildProgram(kSceneVertex, kSceneFragment, error);
     skyProgram = program ? BuildProgram(kSkyVertex, kSkyFragment, error) : 0;
     particleProgram = skyProgram ? BuildProgram(kColorVertex, kColorFragment, error) : 0;
-    if (!particleProgram) return false;
+    depthProgram = particleProgram ? BuildProgram(kDepthVertex, kDepthFragment, error) : 0;
+    if (!depthProgram) return false;
     auto at = [this](const char* name) { return glGetUniformLocation(program, name); };
-    u = {at("uViewProjection"), at("uFlatten"), at("uColor"), at("uTexture"), at("uOffset"),
-         at("uScale"), at("uAmbient"), at("uSunDirection"), at("uSunColor"), at("uNight"),
-         at("uPointCount"), at("uPointPosition"), at("uPointColor"), at("uPointRange"),
-         at("uCameraPosition"), at("uFogEnd"), at("uFogColor"), at("uShadow"), at("uEmission"), at("uNightEmission")};
+    u = {at("uViewProjection"), at("uColor"), at("uTexture"), at("uOffset"), at("uScale"), at("uAmbient"),
+         at("uSunDirection"), at("uSunColor"), at("uNight"), at("uPointCount"), at("uPoints"),
+         at("uPointColors"), at("uSpotCount"), at("uSpots"), at("uSpotAxes"), at("uSpotColors"),
+         at("uCameraPosition"), at("uFogEnd"), at("uFogColor"), at("uEmission"), at("uNightEmission"),
+         at("uShadowTaps"), at("uShadowTexel"), at("uLightViewProjection"), at("uShadowMap")};
     particles.Create(false);
     glGenVertexArrays(1, &emptyVao);
     return true;
@@ -78,11 +75,12 @@ bool ScenePass::Init(std::string& error) {
 
 void ScenePass::Destroy() {
     Forget();
+    DropShadowMap();
     particles.Destroy();
     if (emptyVao) glDeleteVertexArrays(1, &emptyVao);
-    for (GLuint p : {program, skyProgram, particleProgram})
+    for (GLuint p : {program, skyProgram, particleProgram, depthProgram})
         if (p) glDeleteProgram(p);
-    emptyVao = program = skyProgram = particleProgram = 0;
+    emptyVao = program = skyProgram = particleProgram = depthProgram = 0;
 }
 
 void ScenePass::Forget() {
@@ -141,37 +139,68 @@ void ScenePass::Build(Batch& batch, const std::vector<Item>& items, bool isStati
     std::vector<std::pair<std::uint64_t, const Mesh*>> members;
     members.reserve(items.size());
     for (const Item& item : items) members.emplace_back(item.id, item.mesh);
-    if (isStatic && batch.vertices > 0 && members == batch.members) return;
+    if (isStatic && batch.indices > 0 && members == batch.members) return;
     scratch.clear();
-    for (const Item& item : items) AppendMesh(*item.mesh, item.world, scratch);
+    scratchIndices.clear();
+    for (const Item& item : items) AppendMesh(*item.mesh, item.world, scratch, scratchIndices);
     batch.members = std::move(members);
-    batch.vertices = static_cast<int>(scratch.size());
+    batch.indices = static_cast<int>(scratchIndices.size());
     batch.buffer.Fill(scratch.data(), scratch.size() * sizeof(SceneVertex), isStatic);
+    batch.buffer.FillIndices(scratchIndices.data(), scratchIndices.size(), isStatic);
 }
 
-Lighting ScenePass::GatherLights(Scene& scene, const Vector3& eye) {
+namespace {
+
+// How much of a light shows this frame: night-only lights follow the night.
+float Strength(const Light& l, float night) { return l.intensity * (l.onlyAtNight ? night : 1.0f); }
+
+void PutPoint(Lighting& light, const Light& l, float strength) {
+    Vector3 p = l.transform()->position();
+    float* d = light.pointData + light.points * 4;
+    d[0] = p.x, d[1] = p.y, d[2] = p.z, d[3] = std::max(l.range, 0.01f);
+    float* c = light.pointColors + light.points * 3;
+    c[0] = l.color.r * strength, c[1] = l.color.g * strength, c[2] = l.color.b * strength;
+    ++light.points;
+}
+
+void PutSpot(Lighting& light, const Light& l, float strength) {
+    Vector3 p = l.transform()->position(), axis = l.transform()->forward().normalized();
+    float* d = light.spotData + light.spots * 4;
+    d[0] = p.x, d[1] = p.y, d[2] = p.z, d[3] = std::max(l.range, 0.01f);
+    float* a = light.spotAxes + light.spots * 4;
+    a[0] = axis.x, a[1] = axis.y, a[2] = axis.z, a[3] = std::cos(l.spotAngle * 0.5f * 3.14159265f / 180.0f);
+    float* c = light.spotColors + light.spots * 3;
+    c[0] = l.color.r * strength, c[1] = l.color.g * strength, c[2] = l.color.b * strength;
+    ++light.spots;
+}
+
+}  // namespace
+
+Lighting ScenePass::GatherLights(Scene& scene, const Vector3& eye, int maxPoints) {
     Lighting light;
     light.ambient = RenderSettings::Of(scene).ambientLight;
     light.sunColor = Color(0, 0, 0, 1);
     light.night = std::clamp((0.45f - Luminance(light.ambient)) / 0.25f, 0.0f, 1.0f);
-    std::vector<std::pair<float, Light*>> points;
+    std::vector<std::pair<float, Light*>> points, spots;
     bool haveSun = false;
     Light::Live().ForEach([&](Light& l) {
+        if (Strength(l, light.night) <= 0.001f) return;
         if (l.type == LightType::Directional && !haveSun) {
             haveSun = true;
             light.sunDirection = (l.transform()->forward() * -1.0f).normalized();
             light.sunColor = Scaled(l.color, l.intensity);
-        } else if (l.type == LightType::Point) {
-            points.emplace_back(Vector3::Distance(l.transform()->position(), eye), &l);
+        } else if (l.type != LightType::Directional) {
+            float d = Vector3::Distance(l.transform()->position(), eye);
+            (l.type == LightType::Point ? points : spots).emplace_back(d, &l);
         }
     });
-    std::sort(points.begin(), points.end(), [](auto& a, auto& b) { return a.first < b.first; });
-    for (auto& [d, l] : points) {
-        if (light.points == 4) break;
-        light.pointPosition[light.points] = l->transform()->position();
-        light.pointColor[light.points] = Scaled(l->color, l->intensity);
-        light.pointRange[light.points++] = std::max(l->range, 0.01f);
-    }
+    auto nearest = [](auto& a, auto& b) { return a.first < b.first; };
+    std::sort(points.begin(), points.end(), nearest);
+    std::sort(spots.begin(), spots.end(), nearest);
+    for (auto& [d, l] : points)
+        if (light.points < std::min(maxPoints, kMaxPointLights)) PutPoint(light, *l, Strength(*l, light.night));
+    for (auto& [d, l] : spots)
+        if (light.spots < kMaxSpotLights) PutSpot(light, *l, Strength(*l, light.night));
     return light;
 }
 
@@ -186,29 +215,10 @@ void ScenePass::DrawBatch(const Batch& batch, RenderStats& stats) {
     bool blend = m.color.a < 0.999f;
     if (blend) glEnable(GL_BLEND);
     batch.buffer.Bind();
-    glDrawArrays(GL_TRIANGLES, 0, batch.vertices);
+    glDrawElements(GL_TRIANGLES, batch.indices, GL_UNSIGNED_INT, nullptr);
     if (blend) glDisable(GL_BLEND);
     ++stats.sceneDrawCalls;
-    stats.triangles += batch.vertices / 3;
-}
-
-void ScenePass::DrawShadows(const std::map<Key, Batch*>& drawn, const Lighting& light, RenderStats& stats) {
-    SetMatrix(u.flatten, Flatten(light.sunDirection, 0.04f));
-    glUniform1i(u.shadow, 1);
-    glEnable(GL_BLEND);
-    glDepthMask(GL_FALSE);
-    for (const auto& [key, batch] : drawn) {
-        // Static geometry stands on the ground already.
-        if (std::get<1>(key) || !std::get<2>(key)) continue;
-        batch->buffer.Bind();
-        glDrawArrays(GL_TRIANGLES, 0, batch->vertices);
-        ++stats.sceneDrawCalls;
-        stats.triangles += batch->vertices / 3;
-    }
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-    glUniform1i(u.shadow, 0);
-    SetMatrix(u.flatten, Matrix4x4::identity());
+    stats.triangles += batch.indices / 3;
 }
 
 }  // namespace engine::gl

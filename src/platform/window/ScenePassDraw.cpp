@@ -1,4 +1,4 @@
-// The 3D pass, frame by frame: camera and lights, batches, sky and particles.
+// The 3D pass, frame by frame: camera and lights, the shadow map, batches, sky and particles.
 #include <algorithm>
 #include <cmath>
 
@@ -17,16 +17,21 @@ void SetLighting(const SceneUniforms& u, const Lighting& light) {
     glUniform3f(u.sunColor, light.sunColor.r, light.sunColor.g, light.sunColor.b);
     glUniform1f(u.night, light.night);
     glUniform1i(u.pointCount, light.points);
-    float pos[12] = {}, col[12] = {};
-    for (int i = 0; i < light.points; ++i) {
-        pos[i * 3] = light.pointPosition[i].x, pos[i * 3 + 1] = light.pointPosition[i].y;
-        pos[i * 3 + 2] = light.pointPosition[i].z;
-        col[i * 3] = light.pointColor[i].r, col[i * 3 + 1] = light.pointColor[i].g;
-        col[i * 3 + 2] = light.pointColor[i].b;
-    }
-    glUniform3fv(u.pointPosition, 4, pos);
-    glUniform3fv(u.pointColor, 4, col);
-    glUniform1fv(u.pointRange, 4, light.pointRange);
+    glUniform4fv(u.points, kMaxPointLights, light.pointData);
+    glUniform3fv(u.pointColors, kMaxPointLights, light.pointColors);
+    glUniform1i(u.spotCount, light.spots);
+    glUniform4fv(u.spots, kMaxSpotLights, light.spotData);
+    glUniform4fv(u.spotAxes, kMaxSpotLights, light.spotAxes);
+    glUniform3fv(u.spotColors, kMaxSpotLights, light.spotColors);
+}
+
+// The ground the shadow map covers: ahead of the camera, where the eye looks.
+Vector3 ShadowFocus(const Camera& camera, float reach) {
+    Vector3 forward = camera.transform()->forward();
+    Vector3 flat(forward.x, 0, forward.z);
+    Vector3 eye = camera.transform()->position();
+    Vector3 focus = Vector3(eye.x, 0, eye.z) + (flat.sqrMagnitude() > 1e-6f ? flat.normalized() * (reach * 0.5f) : Vector3());
+    return focus;
 }
 
 // Fog closes in at the draw distance in the colour of the horizon.
@@ -59,21 +64,30 @@ void ScenePass::Draw(Scene& scene, Camera& camera, float aspect, const RenderQua
     eyePosition = camera.transform()->position();
     fogEnd = farPlane;
     fogColor = HorizonColor(scene, camera);
-    DrawSky(scene, camera, viewProjection, stats);
     std::map<Key, Batch*> drawn = PrepareBatches(farPlane, stats);
-    Lighting light = GatherLights(scene, eyePosition);
+    Lighting light = GatherLights(scene, eyePosition, quality.lights);
+    bool shadowed = DrawShadowMap(drawn, light, ShadowFocus(camera, quality.shadowReach), quality, stats);
+    DrawSky(scene, camera, viewProjection, light, stats);
     glUseProgram(program);
     SetMatrix(u.viewProjection, viewProjection);
-    SetMatrix(u.flatten, Matrix4x4::identity());
-    glUniform1i(u.shadow, 0);
     SetLighting(u, light);
     glUniform3f(u.cameraPosition, eyePosition.x, eyePosition.y, eyePosition.z);
     glUniform1f(u.fogEnd, fogEnd);
     glUniform3f(u.fogColor, fogColor.r, fogColor.g, fogColor.b);
-    // Opaque batches, the shadows on them, then the see-through ones.
+    glUniform1i(u.shadowTaps, shadowed ? (quality.softShadows ? 9 : 1) : 0);
+    glUniform1i(u.shadowMap, 1);
+    if (shadowed) {
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, shadow.texture);
+        glActiveTexture(GL_TEXTURE0);
+        SetMatrix(u.lightViewProjection, shadow.viewProjection);
+        glUniform1f(u.shadowTexel, 1.0f / static_cast<float>(shadow.size));
+    }
+    // Opaque batches, the blob shadows on them, then the see-through ones.
     for (const auto& [key, batch] : drawn)
         if (batch->material->color.a >= 0.999f) DrawBatch(*batch, stats);
-    if (quality.shadows) DrawShadows(drawn, light, stats);
+    if (!shadowed) DrawBlobShadows(viewProjection, stats);
+    glUseProgram(program);
     for (const auto& [key, batch] : drawn)
         if (batch->material->color.a < 0.999f) DrawBatch(*batch, stats);
     DrawParticles(camera, viewProjection, stats);
@@ -108,7 +122,8 @@ std::map<ScenePass::Key, ScenePass::Batch*> ScenePass::PrepareBatches(float dist
     return drawn;
 }
 
-void ScenePass::DrawSky(Scene& scene, Camera& camera, const Matrix4x4& viewProjection, RenderStats& stats) {
+void ScenePass::DrawSky(Scene& scene, Camera& camera, const Matrix4x4& viewProjection, const Lighting& light,
+                        RenderStats& stats) {
     MaterialRef sky = RenderSettings::Of(scene).skybox;
     Color clear = camera.backgroundColor;
     if (camera.clearFlags == CameraClearFlags::Nothing) return;
@@ -125,6 +140,9 @@ void ScenePass::DrawSky(Scene& scene, Camera& camera, const Matrix4x4& viewProje
     SetMatrix(glGetUniformLocation(skyProgram, "uInverseViewProjection"), viewProjection.inverse());
     SetColor(glGetUniformLocation(skyProgram, "uTop"), sky->color);
     SetColor(glGetUniformLocation(skyProgram, "uBottom"), sky->gradientBottom);
+    const Vector3& sun = light.sunDirection;
+    glUniform3f(glGetUniformLocation(skyProgram, "uSunDirection"), sun.x, sun.y, sun.z);
+    glUniform1f(glGetUniformLocation(skyProgram, "uNight"), light.night);
     glBindVertexArray(emptyVao);
     glDepthMask(GL_FALSE);
     glDrawArrays(GL_TRIANGLES, 0, 3);

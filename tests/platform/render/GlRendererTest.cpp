@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <utility>
@@ -24,6 +25,7 @@
 #include "platform/ads/PrimaryAds.h"
 #include "platform/core/Core.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Light.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UI.h"
@@ -70,6 +72,19 @@ protected:
             for (int dx = -reach; dx <= reach; ++dx)
                 count += engine::Vector3::Dot(unit(picture.At(x + dx, y + dy)), want) > 0.97f ? 1 : 0;
         return count;
+    }
+    // Mean brightness of the pixels within `reach` of where `world` falls in `camera`'s view.
+    static float MeanLuminanceAround(const Picture& picture, const engine::Camera& camera,
+                              const engine::Vector3& world, int reach) {
+        engine::Matrix4x4 toClip = camera.projectionMatrix(16.0f / 9.0f) * camera.worldToCameraMatrix();
+        engine::Vector3 ndc = toClip.MultiplyPoint(world);
+        int x = static_cast<int>((ndc.x + 1) / 2 * static_cast<float>(picture.width));
+        int y = static_cast<int>((1 - ndc.y) / 2 * static_cast<float>(picture.height));
+        float sum = 0;
+        int count = 0;
+        for (int dy = -reach; dy <= reach; ++dy)
+            for (int dx = -reach; dx <= reach; ++dx, ++count) sum += Luminance(picture.At(x + dx, y + dy));
+        return sum / static_cast<float>(count);
     }
     std::unique_ptr<AutoDriver> driver;  // outlives the engine, which the car reads it from
     // Bright pixels (text is white) within a screen rectangle.
@@ -165,6 +180,55 @@ TEST_F(GlRendererTest, EachCarShowsItsOwnColourWhereItStands) {
             else EXPECT_LT(matching, 20) << "the car shows " << cars[static_cast<std::size_t>(other)].name << "'s colour";
         }
     }
+}
+
+// A street lamp well away from the taxi (whose headlights light the road too), and the
+// direction from its pavement out to the road.
+engine::Ref<engine::Light> FarLamp(engine::Vector3& toRoad) {
+    engine::Vector3 taxi = GameManager::instace->currentPlayer->position();
+    for (const engine::Ref<engine::Light>& light : engine::FindObjectsOfType<engine::Light>()) {
+        if (light->type != engine::LightType::Point || !light->onlyAtNight) continue;
+        if (engine::Vector3::Distance(light->transform()->position(), taxi) < 60) continue;
+        engine::Vector3 local = light->transform()->localPosition();
+        toRoad = std::fabs(local.x) > std::fabs(local.z) ? engine::Vector3(local.x > 0 ? 1.0f : -1.0f, 0, 0)
+                                                          : engine::Vector3(0, 0, local.z > 0 ? 1.0f : -1.0f);
+        return light;
+    }
+    return {};
+}
+
+TEST_F(GlRendererTest, TheNightIsDarkerThanTheDayWithPoolsOfLightUnderTheLamps) {
+    float frame[2] = {}, pool[2] = {}, between[2] = {};
+    for (int day : {1, 0}) {
+        GlobalData::IsDayTime(day);
+        Load("MainScene", 150);
+        engine::UI::ClickButton("StartButton");
+        Step(30);
+        engine::Vector3 toRoad;
+        engine::Ref<engine::Light> lamp = FarLamp(toRoad);
+        ASSERT_TRUE(lamp) << "no street lamp";
+        // On the road just off the kerb, under the lamp, and half way along to the next lamp.
+        engine::Vector3 under = lamp->transform()->position() + toRoad * 1.2f;
+        under.y = 0;
+        engine::Vector3 along(toRoad.z, 0, toRoad.x);
+        if (engine::Vector3::Dot(lamp->transform()->localPosition(), along) > 0) along = along * -1.0f;
+        engine::Vector3 middle = under + along * 16.0f;
+        // Our own camera high over the lamp, looking straight down.
+        engine::Camera::main()->gameObject()->SetActive(false);
+        engine::Ref<engine::GameObject> eye = engine::GameObject::Create("TestEye");
+        eye->SetTag("MainCamera");
+        engine::Ref<engine::Camera> camera = eye->AddComponent<engine::Camera>();
+        eye->transform()->SetPosition(under + along * 8.0f + engine::Vector3(0, 30, 0));
+        eye->transform()->SetRotation(engine::Quaternion::Euler(90, 0, 0));
+        Picture picture = Shoot();
+        EXPECT_GT(picture.DistinctColours(), 8);
+        frame[day] = MeanLuminanceAround(picture, *camera, under + along * 8.0f, 300);
+        pool[day] = MeanLuminanceAround(picture, *camera, under, 4);
+        between[day] = MeanLuminanceAround(picture, *camera, middle, 4);
+    }
+    EXPECT_LT(frame[0] * 2, frame[1]) << "the night is not much darker than the day";
+    EXPECT_GT(pool[0], between[0] * 2) << "no pool of lamp light on the road at night";
+    EXPECT_LT(pool[1], between[1] * 1.3f) << "by day the lamp makes a pool";
 }
 
 TEST_F(GlRendererTest, TheCityStaysWithinTwoHundredDrawCallsOnceItStandsStill) {
@@ -274,7 +338,7 @@ TEST_F(GlRendererTest, LowQualityLeavesTheShadowsOut) {
     Shoot();
     EXPECT_GT(renderer().lastFrame().sceneDrawCalls, low);
     EXPECT_EQ(renderer().errorCount(), 0) << renderer().firstError();  // the scaled target too
-    EXPECT_FALSE(engine::QualityFor(0).shadows);
+    EXPECT_EQ(engine::QualityFor(0).shadowMapSize, 0);
     EXPECT_LT(engine::QualityFor(0).resolutionScale, engine::QualityFor(2).resolutionScale);
 }
 
