@@ -26,6 +26,7 @@
 #include "platform/core/Core.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UI.h"
@@ -198,7 +199,7 @@ engine::Ref<engine::Light> FarLamp(engine::Vector3& toRoad) {
 }
 
 TEST_F(GlRendererTest, TheNightIsDarkerThanTheDayWithPoolsOfLightUnderTheLamps) {
-    float frame[2] = {}, pool[2] = {}, between[2] = {};
+    float frame[2] = {}, pool[2] = {}, between[2] = {}, unlit[2] = {};
     for (int day : {1, 0}) {
         GlobalData::IsDayTime(day);
         Load("MainScene", 150);
@@ -213,7 +214,9 @@ TEST_F(GlRendererTest, TheNightIsDarkerThanTheDayWithPoolsOfLightUnderTheLamps) 
         engine::Vector3 along(toRoad.z, 0, toRoad.x);
         if (engine::Vector3::Dot(lamp->transform()->localPosition(), along) > 0) along = along * -1.0f;
         engine::Vector3 middle = under + along * 16.0f;
-        // Our own camera high over the lamp, looking straight down.
+        // Our own camera high over the lamp, looking straight down, and no HUD over the view.
+        for (const engine::Ref<engine::Canvas>& canvas : engine::FindObjectsOfType<engine::Canvas>())
+            canvas->gameObject()->SetActive(false);
         engine::Camera::main()->gameObject()->SetActive(false);
         engine::Ref<engine::GameObject> eye = engine::GameObject::Create("TestEye");
         eye->SetTag("MainCamera");
@@ -225,10 +228,14 @@ TEST_F(GlRendererTest, TheNightIsDarkerThanTheDayWithPoolsOfLightUnderTheLamps) 
         frame[day] = MeanLuminanceAround(picture, *camera, under + along * 8.0f, 300);
         pool[day] = MeanLuminanceAround(picture, *camera, under, 4);
         between[day] = MeanLuminanceAround(picture, *camera, middle, 4);
+        // The same with this lamp switched off: what it adds.
+        lamp->SetEnabled(false);
+        unlit[day] = MeanLuminanceAround(Shoot(), *camera, under, 4);
     }
     EXPECT_LT(frame[0] * 2, frame[1]) << "the night is not much darker than the day";
     EXPECT_GT(pool[0], between[0] * 2) << "no pool of lamp light on the road at night";
-    EXPECT_LT(pool[1], between[1] * 1.3f) << "by day the lamp makes a pool";
+    EXPECT_GT(pool[0], unlit[0] + 0.08f) << "the lamp adds no light at night";
+    EXPECT_NEAR(pool[1], unlit[1], 0.01f) << "by day the lamp is lit";
 }
 
 TEST_F(GlRendererTest, TheCityStaysWithinTwoHundredDrawCallsOnceItStandsStill) {
