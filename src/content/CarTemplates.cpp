@@ -128,7 +128,8 @@ void BuildCar(const CarDefinition& def, GameObject& car) {
     car.SetTag("Player");
     AddBody(def, car);
     Ref<PlayerController> taxi = car.AddComponent<PlayerController>();
-    car.transform()->Find("Body " + def.name)->gameObject()->AddComponent<BodyRefference>()->player = taxi;
+    // The car's drawn body is the part of its model in the car's own paint.
+    car.transform()->Find("Body Paint " + def.name)->gameObject()->AddComponent<BodyRefference>()->player = taxi;
     AddCameraAndDoors(*taxi, car.transform());
     AddEffects(*taxi, car.transform());
     AddSounds(*taxi, car);
