@@ -12,6 +12,7 @@ void CarLights::LateUpdate() {
     if (!vehicle || !tailLights) return;
     const engine::VehicleInput& in = vehicle->appliedInput();
     bool braking = in.brake > 0.05f || in.handbrake;
+    if (dust && in.brake > 0.5f && vehicle->CurrentSpeed() > 25) dust->Emit(2);
     if (braking == lit) return;
     lit = braking;
     tailLights->sharedMaterial()->emission = TailLightGlow(lit);

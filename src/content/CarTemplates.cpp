@@ -82,12 +82,31 @@ Ref<engine::ParticleSystem> Effect(const std::string& name, Transform* parent, V
     return effect;
 }
 
+// Exhaust from the tailpipe, and the dust the tyres throw up under hard braking (emitted by the
+// car's lights and effects as the driver brakes).
+void AddRoadEffects(GameObject& car, Transform* t) {
+    Ref<engine::ParticleSystem> exhaust = Effect("Exhaust", t, Vector3(0.55f, -0.42f, -2.3f), Color(0.62f, 0.62f, 0.65f, 0.35f), true);
+    exhaust->transform()->SetLocalRotation(engine::Quaternion::Euler(-10, 180, 0));
+    exhaust->rateOverTime = 10, exhaust->startLifetime = 0.8f, exhaust->startSpeed = 1.0f, exhaust->startSize = 0.22f;
+    exhaust->coneAngle = 12;
+    Ref<engine::ParticleSystem> dust = Effect("BrakeDust", t, Vector3(0, -0.62f, -1.3f), Color(0.55f, 0.5f, 0.42f, 0.5f), true);
+    dust->transform()->SetLocalRotation(engine::Quaternion::Euler(-30, 180, 0));
+    dust->rateOverTime = 0, dust->startLifetime = 0.8f, dust->startSpeed = 1.6f, dust->startSize = 0.5f, dust->coneAngle = 60;
+    car.GetComponent<CarLights>()->dust = dust;
+}
+
 void AddEffects(PlayerController& taxi, Transform* t) {
     taxi.hitSpark = Effect("Sparks", t, Vector3(0, 0, 2.3f), Color(1, 0.8f, 0.3f), false);
     taxi.hitSpark->playOnAwake = false;
     taxi.hitSpark->bursts.push_back({0.0f, 30});
+    taxi.hitSpark->startSpeed = 7, taxi.hitSpark->startSize = 0.12f, taxi.hitSpark->startLifetime = 0.35f;
+    taxi.hitSpark->gravityModifier = 1.2f, taxi.hitSpark->coneAngle = 70;
     taxi.forceStrength = 150;
-    taxi.smokeParticles = Effect("Smoke", t, Vector3(0, 0.5f, 2.0f), Color(0.3f, 0.3f, 0.3f), true)->gameObject();
+    // A damaged car's smoke rises from under the hood.
+    Ref<engine::ParticleSystem> smoke = Effect("Smoke", t, Vector3(0, 0.5f, 2.0f), Color(0.22f, 0.22f, 0.22f, 0.7f), true);
+    smoke->transform()->SetLocalRotation(engine::Quaternion::Euler(-90, 0, 0));
+    smoke->startSize = 0.7f, smoke->rateOverTime = 14, smoke->startSpeed = 1.4f, smoke->coneAngle = 18;
+    taxi.smokeParticles = smoke->gameObject();
     taxi.smokeParticles->SetActive(false);
     Ref<GameObject> trophy = content::Child("TrophyItems", t, Vector3(0, 1.2f, -0.3f));
     Ref<GameObject> briefcase = content::DrawnBox("Briefcase", trophy->transform(), Vector3(), Vector3(0.6f, 0.4f, 0.15f),
@@ -132,6 +151,7 @@ void BuildCar(const CarDefinition& def, GameObject& car) {
     car.transform()->Find("Body Paint " + def.name)->gameObject()->AddComponent<BodyRefference>()->player = taxi;
     AddCameraAndDoors(*taxi, car.transform());
     AddEffects(*taxi, car.transform());
+    AddRoadEffects(car, car.transform());
     AddSounds(*taxi, car);
     AddPoliceMessages(*taxi, car.transform());
 }

@@ -7,6 +7,7 @@
 #include "content/CoinPickup.h"
 #include "content/CarTemplates.h"
 #include "content/PursuitCar.h"
+#include "content/Shapes.h"
 #include "gameplay/DropLocation.h"
 #include "gameplay/Level.h"
 #include "gameplay/PassengerController.h"
@@ -30,13 +31,31 @@ namespace {
 // length, so a car stops inside them without creeping.
 const Vector3 kZoneSize(5, 3, 10);
 
+Color Scaled(const Color& c, float k) { return Color(c.r * k, c.g * k, c.b * k, 1); }
+
 Ref<GameObject> Placed(const std::string& name, Transform* parent, const RoadPlace& place) {
     return content::Child(name, parent, place.position, place.heading);
 }
 
-// The glowing ring that marks a zone, with its particle glow.
-Ref<GameObject> Marker(Transform* parent, Vector3 local, Color color) {
-    Ref<GameObject> marker = content::DrawnCylinder("Marker", parent, local, 2.4f, 0.05f, color);
+// The mark of a zone on the road, painted in the zone's own colour (`kind` names it): a glowing
+// disc inside a ring of bright dashes, a faint column of light that shows it from afar, and a
+// particle glow.
+Ref<GameObject> Marker(Transform* parent, Vector3 local, Color color, const std::string& kind) {
+    Ref<GameObject> marker = content::Child("Marker", parent, local);
+    Color soft(color.r, color.g, color.b, 0.55f);
+    content::MeshSet look;
+    look.Add(content::Glow(kind + "Disc", soft, Scaled(color, 0.25f), Scaled(color, 0.4f)), *engine::Mesh::Cylinder(2.4f, 0.05f, 28),
+             engine::Matrix4x4::identity());
+    engine::MaterialRef ring = content::Glow(kind + "Ring", color, Scaled(color, 0.6f), Scaled(color, 0.9f));
+    for (int i = 0; i < 16; ++i) {
+        float a = static_cast<float>(i) * 22.5f;
+        engine::Quaternion turn = engine::Quaternion::Euler(0, a, 0);
+        look.Box(ring, turn * Vector3(0, 0.03f, 2.75f), Vector3(0.7f, 0.06f, 0.22f), turn);
+    }
+    Color faint(color.r, color.g, color.b, 0.16f);
+    look.Add(content::Glow(kind + "Beam", faint, Scaled(color, 0.35f), Scaled(color, 0.5f)), *engine::Mesh::Cylinder(2.0f, 7.0f, 20),
+             engine::Matrix4x4::Translate(Vector3(0, 3.5f, 0)));
+    look.Emit("Mark", marker->transform(), false);
     Ref<engine::ParticleSystem> glow = marker->AddComponent<engine::ParticleSystem>();
     glow->startColor = color;
     glow->startSpeed = 0.6f;
@@ -53,7 +72,7 @@ std::vector<Ref<DropLocation>> AddZones(const LevelData& data, Transform* contai
         content::TriggerBox(*zone, Vector3(0, 1.5f, 0), kZoneSize);
         // Child 0 is the walk point, child 1 the marker.
         content::Child("WalkPoint", zone->transform(), zone->transform()->InverseTransformPoint(z.walkPoint.position));
-        Marker(zone->transform(), Vector3(0, 0.03f, 0), Color(0.2f, 0.9f, 0.3f));
+        Marker(zone->transform(), Vector3(0, 0.03f, 0), Color(0.2f, 0.9f, 0.3f), "DropOff");
         zones.push_back(zone->AddComponent<DropLocation>());
     }
     return zones;
@@ -82,7 +101,7 @@ void AddPassenger(const LevelData& data, size_t i, Transform* parent, const std:
     // beside it, 4.5 m to its left.
     content::TriggerBox(*root, Vector3(-4.5f, 1.5f, 0), kZoneSize);
     Character body = MakeCharacter("Body", root->transform(), Color(0.8f, 0.3f, 0.2f + 0.2f * static_cast<float>(i)));
-    Ref<GameObject> zoneMark = Marker(root->transform(), Vector3(-4.5f, 0.03f, 0), Color(1.0f, 0.8f, 0.1f));
+    Ref<GameObject> zoneMark = Marker(root->transform(), Vector3(-4.5f, 0.03f, 0), Color(1.0f, 0.8f, 0.1f), "PickUp");
     Ref<PassengerController> passenger = root->AddComponent<PassengerController>();
     passenger->passengerAnim = body.animator;
     passenger->pickUpZone = zoneMark;
