@@ -17,8 +17,11 @@ class Ref;
 
 namespace app {
 
-// Runs the program with the arguments after its name; returns the exit status (0 done,
-// 1 failed, 2 bad arguments).
+// Exit statuses besides 0 (done), 1 (failed) and 2 (bad arguments).
+constexpr int kExitStoreInUse = 3;  // another copy of the game holds the store
+constexpr int kExitNotSaved = 4;    // the run ended with progress that could not be saved
+
+// Runs the program with the arguments after its name; returns the exit status.
 int Main(const std::vector<std::string>& args);
 
 // `taxi prefs ...`: lists, reads or writes the store. Returns the exit status.
@@ -53,6 +56,12 @@ int PlayScript(engine::Engine& engine, const std::vector<ScriptStep>& steps,
 int PrepareAds(const Options& options);
 // Makes the ad manager of the run on the current engine (none with `--ads off`).
 engine::Ref<AdsManager_new> StartAds(const Options& options);
+// Prints that another copy of the game holds `store` and returns kExitStoreInUse; 0 when
+// it does not.
+int RefuseStoreInUse(const engine::PrefsStore& store);
+// At the end of a run: saves what is unsaved; when something cannot be saved, prints what and
+// why and returns kExitNotSaved (or `status` when the run failed already), else `status`.
+int FinishSaving(engine::PrefsStore& store, int status);
 // Plays options.levels levels with the autopilot from the stored progress, printing a line per
 // level; returns 0 when every one completed, else 1.
 int PlayAutoplay(engine::Engine& engine, const Options& options);

@@ -10,6 +10,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/store/FrameCommit.h"
 
 namespace app {
 namespace {
@@ -27,7 +28,9 @@ int RunFrames(engine::Engine& engine, const Options& options, std::string& activ
 
 // Runs the frames or the script on a fresh engine started at its first scene.
 int RunGame(const Options& options, const std::vector<ScriptStep>& steps) {
+    engine::FrameCommit commits;
     engine::Engine engine;
+    engine.AddSystem(&commits);
     if (options.seed) engine::Random::InitState(*options.seed);
     StartAds(options);
     engine.LoadFirstScene();
@@ -75,6 +78,8 @@ int RunHeadless(const Options& options) {
     if (int status = LoadContent(options)) return status;
     std::string path = options.prefsPath.empty() ? engine::DefaultPrefsPath() : options.prefsPath;
     std::unique_ptr<engine::PrefsStore> store = engine::PrefsStore::Open(path);
+    if (int refused = RefuseStoreInUse(*store)) return refused;
+    store->HoldWritesForCommit();
     engine::PlayerPrefs::Use(store.get());
     int status = 1;
     try {
@@ -83,7 +88,7 @@ int RunHeadless(const Options& options) {
         std::fprintf(stderr, "taxi: %s\n", error.what());
     }
     engine::PlayerPrefs::Use(nullptr);
-    return status;
+    return FinishSaving(*store, status);
 }
 
 }  // namespace app

@@ -29,7 +29,8 @@ int Set(PrefsStore& store, const std::string& key, const PrefsStore::Value& valu
     else if (const float* f = std::get_if<float>(&value)) store.SetFloat(key, *f);
     else store.SetString(key, std::get<std::string>(value));
     if (store.LastWriteSaved()) return 0;
-    std::fprintf(stderr, "taxi: \"%s\" was not saved to %s\n", key.c_str(), store.Path().c_str());
+    std::fprintf(stderr, "taxi: \"%s\" was not saved to %s (%s)\n", key.c_str(), store.Path().c_str(),
+                 store.Problem().c_str());
     return 1;
 }
 
@@ -38,8 +39,14 @@ int Set(PrefsStore& store, const std::string& key, const PrefsStore::Value& valu
 int RunPrefs(const Options& options) {
     std::string path = options.prefsPath.empty() ? engine::DefaultPrefsPath() : options.prefsPath;
     std::unique_ptr<PrefsStore> store = PrefsStore::Open(path);
-    // An unusable file has been reported in the log already; say so in the exit status too.
-    if (store->Path().empty()) return 1;
+    if (options.prefsAction == PrefsAction::Set) {
+        if (int refused = RefuseStoreInUse(*store)) return refused;
+    }
+    // A file that cannot be read has been reported in the log already; say so here too.
+    if (!store->ValuesKnown()) {
+        std::fprintf(stderr, "taxi: cannot read %s (%s)\n", path.c_str(), store->Problem().c_str());
+        return 1;
+    }
     switch (options.prefsAction) {
         case PrefsAction::List: return List(*store);
         case PrefsAction::Get: return Get(*store, options.key);

@@ -11,6 +11,7 @@
 #include "app/AppFocus.h"
 #include "ads/AdsManager_new.h"
 #include "app/KeyboardShortcuts.h"
+#include "app/SaveNotice.h"
 #include "content/AssetFile.h"
 #include "content/AutoDriver.h"
 #include "content/City.h"
@@ -23,6 +24,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/core/Core.h"
 #include "platform/input/Input.h"
+#include "platform/store/FrameCommit.h"
 #include "platform/store/PrefsStore.h"
 #include "platform/ui/UI.h"
 #include "platform/window/FramePacer.h"
@@ -39,6 +41,8 @@ constexpr int kWhenLimit = 60 * 60 * 8;
 // Runs `play` with `store` in use (the content is registered already); asset errors end it
 // with the file and field named.
 int WithGame(std::unique_ptr<engine::PrefsStore> store, const std::function<int()>& play) {
+    if (int refused = RefuseStoreInUse(*store)) return refused;
+    store->HoldWritesForCommit();
     engine::PlayerPrefs::Use(store.get());
     int status = 1;
     try {
@@ -47,7 +51,7 @@ int WithGame(std::unique_ptr<engine::PrefsStore> store, const std::function<int(
         std::fprintf(stderr, "taxi: %s\n", error.what());
     }
     engine::PlayerPrefs::Use(nullptr);
-    return status;
+    return FinishSaving(*store, status);
 }
 
 // Window and renderer, or a message saying why there are none.
@@ -104,8 +108,12 @@ double FrameRate(const Display& display, engine::Engine& engine) {
 }
 
 int PlayInWindow(Display& display, const Options& options) {
+    engine::FrameCommit commits;
+    SaveNotice notice;
     engine::Engine engine;
     engine.AddSystem(display.renderer.get());
+    engine.AddSystem(&commits);
+    engine.AddSystem(&notice);
     engine::Audio::UseSdlBackend();
     StartAds(options);
     // In the window a full-screen advert stays up until the player closes it.
@@ -192,9 +200,13 @@ int WritePicture(Display& display, engine::Engine& engine, const std::string& fi
 
 int Shoot(Display& display, const Options& options, const std::vector<ScriptStep>& steps) {
     if (options.level >= 0) GlobalData::UnlockedLevels(options.level);
+    engine::FrameCommit commits;
+    SaveNotice notice;
     engine::Engine engine;
     if (options.seed) engine::Random::InitState(*options.seed);
     engine.AddSystem(display.renderer.get());
+    engine.AddSystem(&commits);
+    engine.AddSystem(&notice);
     StartAds(options);
     display.renderer->enabled = false;
     display.renderer->SetViewport(display.window->drawableWidth(), display.window->drawableHeight());

@@ -94,6 +94,7 @@ void Engine::Step(float realDelta) {
     });
     s.ForEachSystem([&](EngineSystem& system) { system.Render(*s.active); });
     s.EndOfFrame();
+    s.ForEachSystem([](EngineSystem& system) { system.FrameEnd(); });
 }
 
 void Engine::LoadFirstScene() { SceneManager::LoadScene(0); }

@@ -10,7 +10,8 @@
 //     system's FixedStep, then the queued contact calls;
 //  4. Update;  5. timed sequences, then delayed calls that are due;  6. LateUpdate;
 //  7. every system's Animate;  8. every system's Render;
-//  9. end of frame: destruction takes effect, objects without handles are freed.
+//  9. end of frame: destruction takes effect, objects without handles are freed;
+// 10. every system's FrameEnd (the preferences store commits the frame's writes here).
 // Objects created during a frame get Awake and OnEnable at once and join the walks from the
 // next frame on. Scene loads requested during a frame take effect at step 1 of the next.
 #pragma once
@@ -35,6 +36,8 @@ public:
     virtual void Animate(Scene& scene, float dt) { (void)scene, (void)dt; }
     // Step 8.
     virtual void Render(Scene& scene) { (void)scene; }
+    // Step 10, once per frame.
+    virtual void FrameEnd() {}
     // A scene is about to go (a load, or teardown): its objects are destroyed already and its
     // extensions are about to be.
     virtual void SceneUnloading(Scene& scene) { (void)scene; }

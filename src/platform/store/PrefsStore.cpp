@@ -5,6 +5,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -61,10 +62,18 @@ std::string MoveAside(const std::string& path, const std::string& aside) {
     return "";
 }
 
-void LogNotSaving(const std::string& path, const std::string& why) {
-    Log::Write("Preferences file " + path + " cannot be used (" + why +
-               "); playing on with defaults, nothing will be saved");
+void Say(const std::string& path, const std::string& what) {
+    Log::Write("Preferences file " + path + ": " + what);
 }
+
+std::string KeyList(const std::set<std::string, std::less<>>& keys) {
+    std::string list;
+    for (const std::string& key : keys) list += (list.empty() ? "\"" : ", \"") + key + "\"";
+    return list;
+}
+
+// The longest wait between two tries to save, in commits (frames).
+constexpr int kMaxBackoff = 64;
 
 template <class T>
 const T* Find(const std::map<std::string, PrefsStore::Value, std::less<>>& cache,
@@ -83,7 +92,13 @@ std::string HomeFolder() {
 }  // namespace
 
 PrefsStore::PrefsStore() = default;
-PrefsStore::~PrefsStore() = default;
+
+PrefsStore::~PrefsStore() {
+    if (path.empty() || pending.empty()) return;
+    Flush();
+    if (pending.empty()) return;
+    Say(path, "could not save " + KeyList(pending) + " (" + problem + "); those values are lost");
+}
 
 std::unique_ptr<PrefsStore> PrefsStore::InMemory() {
     return std::unique_ptr<PrefsStore>(new PrefsStore());
@@ -91,29 +106,168 @@ std::unique_ptr<PrefsStore> PrefsStore::InMemory() {
 
 std::unique_ptr<PrefsStore> PrefsStore::Open(const std::string& path) {
     auto store = InMemory();
-    bool existed = Exists(path);
+    store->path = path;
     if (std::string why = MakeFolder(path); !why.empty()) {
-        LogNotSaving(path, why);
+        // No folder, so no file whose values could be missed: what is written waits for one.
+        store->valuesKnown = !Exists(path);
+        store->valuesKnown ? store->Wait(why) : store->GiveUp(why);
         return store;
     }
-    Db::Opened opened = Db::Open(path, store->cache);
-    if (opened.problem == Db::Problem::Damaged && existed) {
+    store->Connect();
+    return store;
+}
+
+// Takes the lock and opens the file for writing; false (with the state set) when it cannot.
+bool PrefsStore::Connect() {
+    if (!lock || lock->state() != StoreLock::State::Held) lock = std::make_unique<StoreLock>(path);
+    if (lock->state() != StoreLock::State::Held) {
+        inUseElsewhere = lock->state() == StoreLock::State::HeldByOther;
+        if (!valuesKnown) ReadOnly();
+        inUseElsewhere || !valuesKnown ? GiveUp(lock->why()) : Wait(lock->why());
+        return false;
+    }
+    KeepForeignLogAside();
+    bool created = false;
+    return OpenForWriting(created);
+}
+
+// Opens the file, moving it aside when it is damaged; false (with the state set) when the
+// file cannot be written now.
+bool PrefsStore::OpenForWriting(bool& created) {
+    created = !Exists(path);
+    Db::Rows rows;
+    Db::Opened opened = Db::Open(path, rows, false);
+    // Damage must be seen twice before the file goes: a passing read fault must never cost
+    // the player a sound store.
+    if (opened.problem == Db::Problem::Damaged) opened = Db::Open(path, rows, false);
+    if (opened.problem == Db::Problem::Damaged && !created) {
         std::string aside = AsideName(path);
         if (std::string why = MoveAside(path, aside); !why.empty()) {
-            LogNotSaving(path, opened.what + "; could not move it aside: " + why);
-            return store;
+            GiveUp("damaged (" + opened.what + ") and could not be moved aside: " + why);
+            return false;
         }
-        Log::Write("Preferences file " + path + " is damaged (" + opened.what + "); moved it to " +
-                   aside + " and started a fresh store");
-        opened = Db::Open(path, store->cache);
+        Log::Write("Preferences file " + path + " is damaged (" + opened.what + "); moved it to " + aside +
+                   " and started a fresh store");
+        created = true;
+        opened = Db::Open(path, rows, false);
     }
     if (!opened.db) {
-        LogNotSaving(path, opened.what);
-        return store;
+        if (!valuesKnown) ReadOnly();
+        valuesKnown ? Wait(opened.what) : GiveUp(opened.what);
+        return false;
     }
-    store->path = path;
-    store->db = std::move(opened.db);
-    return store;
+    if (!valuesKnown) cache = std::move(rows);
+    Adopt(std::move(opened.db), created);
+    return status != Saving::Never;
+}
+
+// Takes an opened file: the first one of the run, or the same file again after a failure.
+void PrefsStore::Adopt(std::unique_ptr<Db> opened, bool created) {
+    if (valuesKnown && !created && opened->identity != identity && identity != 0) {
+        GiveUp("the file was replaced by another store");
+        return;
+    }
+    // A file made anew (the first, or after the old one went) must get every value.
+    if (valuesKnown && created)
+        for (const auto& entry : cache) pending.insert(entry.first);
+    valuesKnown = true;
+    identity = opened->identity;
+    db = std::move(opened);
+}
+
+// Another database's log would replace the store's content as it opens: it goes aside first.
+void PrefsStore::KeepForeignLogAside() {
+    std::string why = ForeignLogProblem(path);
+    if (why.empty()) return;
+    std::string aside = AsideName(path + "-wal");
+    std::error_code ec;
+    fs::rename(path + "-wal", aside, ec);
+    if (!ec && Exists(path + "-shm")) fs::rename(path + "-shm", aside + "-shm", ec);
+    Say(path, "the -wal beside it belongs to another database (" + why + "); " +
+                  (ec ? "could not move it aside: " + ec.message() : "moved it to " + aside) +
+                  " and opened the store as it was");
+}
+
+// Reads the file's values without changing anything; they stay unknown when it cannot.
+void PrefsStore::ReadOnly() {
+    if (!Exists(path)) {
+        valuesKnown = true;
+        return;
+    }
+    Db::Rows rows;
+    Db::Opened opened = ForeignLogProblem(path).empty() ? Db::Open(path, rows, true) : Db::Opened{};
+    if (!opened.db) return;
+    cache = std::move(rows);
+    identity = opened.db->identity;
+    valuesKnown = true;
+}
+
+void PrefsStore::Wait(const std::string& why) {
+    problem = why;
+    if (status != Saving::Saved) return;
+    status = Saving::Waiting;
+    std::string kept = pending.empty() ? "what the game writes" : KeyList(pending);
+    Say(path, "progress cannot be saved right now (" + why + "); the game keeps " + kept +
+                  " and saves it as soon as the file can take it");
+}
+
+void PrefsStore::GiveUp(const std::string& why) {
+    problem = why;
+    db.reset();
+    if (status == Saving::Never) return;
+    status = Saving::Never;
+    Say(path, "progress will not be saved in this run (" + why + ")");
+}
+
+void PrefsStore::BackOff() {
+    retryIn = backoff;
+    backoff = std::min(backoff * 2, kMaxBackoff);
+}
+
+bool PrefsStore::Commit() {
+    if (retryIn > 0 && !pending.empty() && status == Saving::Waiting) {
+        --retryIn;
+        return false;
+    }
+    return Flush();
+}
+
+bool PrefsStore::Flush() {
+    if (pending.empty() || status == Saving::Never || path.empty()) return pending.empty();
+    return TryToSave();
+}
+
+bool PrefsStore::TryToSave() {
+    if (!db && !Connect()) {
+        BackOff();
+        return false;
+    }
+    if (std::string why = db->Commit(cache, pending); !why.empty()) {
+        // The next try opens the file afresh, which also finds a file that was removed.
+        db.reset();
+        Wait(why);
+        BackOff();
+        lastWriteSaved = false;
+        return false;
+    }
+    pending.clear();
+    identity = db->identity;
+    lastWriteSaved = true;
+    backoff = 1;
+    retryIn = 0;
+    if (status == Saving::Waiting) Say(path, "saving again; nothing was lost");
+    status = Saving::Saved;
+    problem.clear();
+    return true;
+}
+
+std::vector<std::string> PrefsStore::Unsaved() const { return {pending.begin(), pending.end()}; }
+
+std::string PrefsStore::TakeNotice() {
+    if (noticeGiven || status == Saving::Saved || pending.empty()) return "";
+    noticeGiven = true;
+    return status == Saving::Waiting ? "Progress cannot be saved right now"
+                                     : "Progress is not being saved in this game";
 }
 
 int PrefsStore::GetInt(const std::string& key, int def) const {
@@ -140,14 +294,11 @@ void PrefsStore::SetString(const std::string& key, const std::string& value) { W
 // The cache takes the value first, so that it holds for this run even when the file
 // cannot take it.
 void PrefsStore::Write(const std::string& key, Value value) {
-    auto it = cache.insert_or_assign(key, std::move(value)).first;
+    cache.insert_or_assign(key, std::move(value));
     lastWriteSaved = false;
-    if (!db) return;
-    std::string why = db->Save(key, it->second);
-    lastWriteSaved = why.empty();
-    if (!lastWriteSaved)
-        Log::Write("Preferences file " + path + ": could not save \"" + key + "\" (" + why +
-                   "); the value holds only until the game closes");
+    if (path.empty()) return;
+    pending.insert(key);
+    if (!holdWrites) Flush();
 }
 
 std::vector<PrefsStore::Entry> PrefsStore::All() const {

@@ -7,6 +7,9 @@
 #include <cfloat>
 #include <cmath>
 #include <limits>
+#include <random>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "platform/core/Log.h"
@@ -24,9 +27,7 @@ constexpr sqlite3_int64 kKindString = 2;
 constexpr int kBusyTimeoutMs = 2000;
 
 constexpr const char* kCreateTable =
-    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)";
-// The columns of kCreateTable as PRAGMA table_info reports them: name, declared type, pk.
-constexpr const char* kExpectedColumns = "key TEXT 1, kind INTEGER 0, value  0";
+    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)";
 constexpr const char* kUpsert =
     "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
     "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
@@ -38,7 +39,8 @@ struct FileError {
 };
 
 [[noreturn]] void Fail(sqlite3* db, int rc) {
-    throw FileError{rc & 0xff, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)};
+    std::string what = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    throw FileError{rc & 0xff, what};
 }
 
 [[noreturn]] void FailCorrupt(std::string what) { throw FileError{SQLITE_CORRUPT, std::move(what)}; }
@@ -134,29 +136,54 @@ int BindValue(sqlite3_stmt* stmt, int index, const PrefsStore::Value& value) {
     return sqlite3_bind_text64(stmt, index, s.data(), s.size(), SQLITE_STATIC, SQLITE_UTF8);
 }
 
+// Only a file SQLite finds to be no database or a corrupt one is damaged; every other failure
+// (I/O, full disk, permissions, locks, memory) may pass and must leave the file alone.
+bool IsDamage(int code) { return code == SQLITE_NOTADB || code == SQLITE_CORRUPT; }
+
+// Something at the path that is not a regular file (a folder, say) is no store either.
+void CheckIsFile(const std::string& path) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) FailCorrupt("not a regular file");
+}
+
+std::uint32_t NewIdentity() {
+    std::random_device source;
+    std::uint32_t id = 0;
+    while (id == 0) id = source();
+    return id;
+}
+
+// The identity stamp of every commit: it keeps page 1 in each transaction of the log.
+std::string StampSql(std::uint32_t identity) {
+    return "PRAGMA application_id = " + std::to_string(static_cast<std::int32_t>(kStoreApplicationId)) +
+           "; PRAGMA user_version = " + std::to_string(static_cast<std::int32_t>(identity));
+}
+
 }  // namespace
 
-PrefsStore::Db::Opened PrefsStore::Db::Open(const std::string& path, Rows& rows) {
+PrefsStore::Db::Opened PrefsStore::Db::Open(const std::string& path, Rows& rows, bool readOnly) {
     auto db = std::make_unique<Db>();
     db->path = path;
     try {
-        int rc = sqlite3_open_v2(path.c_str(), &db->handle,
-                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        CheckIsFile(path);
+        int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+        int rc = sqlite3_open_v2(path.c_str(), &db->handle, flags, nullptr);
         if (rc != SQLITE_OK) Fail(db->handle, rc);
         sqlite3_busy_timeout(db->handle, kBusyTimeoutMs);
         db->Check();
         bool hasTable = db->HasPrefsTable();
         if (hasTable) db->LoadRows(rows);
-        db->Configure();
-        if (!hasTable) Exec(db->handle, kCreateTable);
-        int prepared = sqlite3_prepare_v3(db->handle, kUpsert, -1, SQLITE_PREPARE_PERSISTENT,
-                                          &db->upsert, nullptr);
-        if (prepared != SQLITE_OK) Fail(db->handle, prepared);
-        db->RememberIdentity();
+        db->ReadIdentity();
+        if (!readOnly) {
+            if (!hasTable) db->Configure();
+            Exec(db->handle, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL");
+            rc = sqlite3_prepare_v3(db->handle, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &db->upsert, nullptr);
+            if (rc != SQLITE_OK) Fail(db->handle, rc);
+            db->RememberIdentity();
+        }
     } catch (const FileError& e) {
         rows.clear();
-        bool busy = e.code == SQLITE_BUSY || e.code == SQLITE_LOCKED;
-        return {nullptr, busy ? Problem::InUse : Problem::Damaged, e.what};
+        return {nullptr, IsDamage(e.code) ? Problem::Damaged : Problem::Unavailable, e.what};
     }
     return {std::move(db), Problem::None, ""};
 }
@@ -174,8 +201,9 @@ void PrefsStore::Db::Check() {
     if (verdict != "ok") FailCorrupt("integrity check failed: " + verdict);
 }
 
-// True when the file holds our table with our columns; false for an empty database. Throws
-// for a database of some other shape, which is not ours to change.
+// True when the file holds our table; false for an empty database. Throws for a database of
+// some other shape, which is not ours to change. Tables and columns beside ours (a newer
+// version of the game) are left as they are.
 bool PrefsStore::Db::HasPrefsTable() {
     Statement tables(handle, "SELECT name FROM sqlite_schema WHERE type = 'table'");
     bool found = false;
@@ -190,10 +218,15 @@ bool PrefsStore::Db::HasPrefsTable() {
         return false;
     }
     Statement info(handle, "PRAGMA table_info(prefs)");
+    std::set<std::string> needed = {"key", "kind", "value"};
     std::string columns;
-    while (info.Next())
-        columns += (columns.empty() ? "" : ", ") + info.Text(1) + " " + info.Text(2) + " " + info.Text(5);
-    if (columns != kExpectedColumns) FailCorrupt("prefs table has the wrong columns: " + columns);
+    bool keyIsPrimary = false;
+    while (info.Next()) {
+        needed.erase(info.Text(1));
+        keyIsPrimary = keyIsPrimary || (info.Text(1) == "key" && info.Int(5) == 1);
+        columns += (columns.empty() ? "" : ", ") + info.Text(1);
+    }
+    if (!needed.empty() || !keyIsPrimary) FailCorrupt("prefs table has the wrong columns: " + columns);
     return true;
 }
 
@@ -213,12 +246,25 @@ void PrefsStore::Db::LoadRows(Rows& rows) {
                    "); it stays in the file");
 }
 
-// WAL with synchronous=NORMAL: each commit is in the log file before the write returns, so a
-// crash or kill of the game loses nothing written; only a power cut can drop the last few
-// commits, and never the file's consistency. A full sync per write would cost milliseconds.
+// 0 for a store made before stores had identities; it gets one with its next commit.
+void PrefsStore::Db::ReadIdentity() {
+    Statement version(handle, "PRAGMA user_version");
+    identity = version.Next() ? static_cast<std::uint32_t>(version.Int(0)) : 0;
+}
+
+// A new store gets its table and identity before the log exists, so that the database file
+// itself carries the identity any log beside it must match.
 void PrefsStore::Db::Configure() {
-    Exec(handle, "PRAGMA journal_mode = WAL");
-    Exec(handle, "PRAGMA synchronous = NORMAL");
+    identity = NewIdentity();
+    Exec(handle, "BEGIN IMMEDIATE");
+    try {
+        Exec(handle, kCreateTable);
+        Exec(handle, StampSql(identity).c_str());
+        Exec(handle, "COMMIT");
+    } catch (const FileError&) {
+        sqlite3_exec(handle, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
 }
 
 void PrefsStore::Db::RememberIdentity() {
@@ -237,16 +283,38 @@ std::string PrefsStore::Db::Vanished() const {
     return "";
 }
 
-std::string PrefsStore::Db::Save(const std::string& key, const Value& value) {
+// WAL with synchronous=NORMAL: each commit is in the log file before it returns, so a crash
+// or kill of the game loses nothing committed; only a power cut can drop the last few
+// commits, and never the file's consistency. A full sync per frame would cost milliseconds.
+std::string PrefsStore::Db::Commit(const Rows& rows, const std::set<std::string, std::less<>>& keys) {
     if (std::string gone = Vanished(); !gone.empty()) return gone;
-    int rc = sqlite3_bind_text64(upsert, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
-    if (rc == SQLITE_OK) rc = sqlite3_bind_int(upsert, 2, static_cast<int>(value.index()));
-    if (rc == SQLITE_OK) rc = BindValue(upsert, 3, value);
-    if (rc == SQLITE_OK) rc = sqlite3_step(upsert);
-    std::string why = rc == SQLITE_DONE ? "" : sqlite3_errmsg(handle);
+    std::string why = WriteAll(rows, keys);
     sqlite3_reset(upsert);
     sqlite3_clear_bindings(upsert);
+    if (!why.empty() && !sqlite3_get_autocommit(handle))
+        sqlite3_exec(handle, "ROLLBACK", nullptr, nullptr, nullptr);
     return why;
+}
+
+std::string PrefsStore::Db::WriteAll(const Rows& rows, const std::set<std::string, std::less<>>& keys) {
+    try {
+        Exec(handle, "BEGIN IMMEDIATE");
+        for (const std::string& key : keys) {
+            const Value& value = rows.at(key);
+            int rc = sqlite3_bind_text64(upsert, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+            if (rc == SQLITE_OK) rc = sqlite3_bind_int(upsert, 2, static_cast<int>(value.index()));
+            if (rc == SQLITE_OK) rc = BindValue(upsert, 3, value);
+            if (rc == SQLITE_OK) rc = sqlite3_step(upsert);
+            if (rc != SQLITE_DONE) Fail(handle, rc);
+            sqlite3_reset(upsert);
+        }
+        if (identity == 0) identity = NewIdentity();
+        Exec(handle, StampSql(identity).c_str());
+        Exec(handle, "COMMIT");
+    } catch (const FileError& e) {
+        return e.what;
+    }
+    return "";
 }
 
 }  // namespace engine

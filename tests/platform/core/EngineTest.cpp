@@ -122,6 +122,29 @@ TEST_F(EngineTest, DestroyTakesEffectAtTheEndOfTheFrame) {
         << "neither callbacks, nor its sequence, nor its delayed call";
 }
 
+// The preferences store commits a frame's writes in FrameEnd: it must see what the frame's
+// destruction wrote too.
+class FrameEndNote : public engine::EngineSystem {
+  public:
+    explicit FrameEndNote(Journal& j) : journal(j) {}
+    void FrameEnd() override { journal.push_back("system:FrameEnd"); }
+    Journal& journal;
+};
+
+TEST_F(EngineTest, FrameEndComesLastAfterTheFramesDestruction) {
+    Ref<Recorder> a = MakeObject("A")->AddComponent<Recorder>();
+    Step();
+    FrameEndNote last(journal);
+    engine->AddSystem(&last);
+    engine::Destroy(a->gameObject());
+    Journal frame = NextFrame();
+    engine->RemoveSystem(&last);
+    ASSERT_GE(frame.size(), 2u);
+    EXPECT_EQ(frame.back(), "system:FrameEnd");
+    EXPECT_EQ(frame[frame.size() - 2], "A:OnDestroy");
+    EXPECT_EQ(std::count(frame.begin(), frame.end(), "system:FrameEnd"), 1);
+}
+
 TEST_F(EngineTest, ADestroyedParentTakesItsChildrenDisablingAllBeforeDestroyingAny) {
     Ref<engine::GameObject> parent = MakeObject("P");
     parent->AddComponent<Recorder>();

@@ -160,16 +160,18 @@ TEST_F(PrefsStoreTest, OpenCreatesMissingFolders) {
     EXPECT_EQ(OpenStore()->GetInt("k"), 1);
 }
 
-TEST_F(PrefsStoreTest, AFileThatCannotBeCreatedGivesAWorkingInMemoryStore) {
+TEST_F(PrefsStoreTest, AFileThatCannotBeCreatedKeepsTheValuesForTheRun) {
     ASSERT_TRUE(WriteFile(folder.File("plain"), "not a folder"));
     path = folder.File("plain/prefs.sqlite");
     auto store = OpenStore();
-    EXPECT_EQ(store->Path(), "");
+    EXPECT_EQ(store->saving(), PrefsStore::Saving::Waiting);
     ASSERT_EQ(log.Lines().size(), 1u);
     EXPECT_NE(log.Lines()[0].find(path), std::string::npos) << log.Lines()[0];
     store->SetInt("k", 9);
     EXPECT_EQ(store->GetInt("k"), 9);
     EXPECT_FALSE(store->LastWriteSaved());
+    EXPECT_EQ(store->Unsaved(), std::vector<std::string>{"k"});
+    EXPECT_EQ(log.Lines().size(), 1u) << "one line for the whole trouble";
     EXPECT_EQ(ReadFile(folder.File("plain")), "not a folder");
 }
 
@@ -285,17 +287,20 @@ INSTANTIATE_TEST_SUITE_P(
                }}),
     [](const testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
 
-TEST_F(PrefsStoreTest, AnUnreadableFileIsKeptAsideAndReplaced) {
+TEST_F(PrefsStoreTest, AnUnreadableFileStaysWhereItIsAndIsNeverWritten) {
     if (geteuid() == 0) GTEST_SKIP() << "root reads any file";
     OpenStore()->SetInt("k", 1);
     fs::permissions(path, fs::perms::none);
-    auto store = OpenStore();
-    EXPECT_EQ(store->Path(), path);
-    ASSERT_EQ(log.Lines().size(), 1u);
-    EXPECT_NE(log.Lines()[0].find(path), std::string::npos);
-    EXPECT_EQ(store->GetInt("k", -1), -1);
-    store->SetInt("k", 2);
-    EXPECT_TRUE(store->LastWriteSaved());
+    {
+        auto store = OpenStore();
+        EXPECT_EQ(store->saving(), PrefsStore::Saving::Never);
+        EXPECT_FALSE(store->ValuesKnown());
+        EXPECT_EQ(log.Count(path), 1);
+        store->SetInt("k", 2);
+        EXPECT_FALSE(store->LastWriteSaved());
+    }
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(OpenStore()->GetInt("k"), 1);
 }
 
 TEST_F(PrefsStoreTest, AFileLockedByAnotherProgramIsLeftAlone) {
@@ -304,24 +309,32 @@ TEST_F(PrefsStoreTest, AFileLockedByAnotherProgramIsLeftAlone) {
     ASSERT_EQ(sqlite3_open(path.c_str(), &holder), SQLITE_OK);
     sqlite3_exec(holder, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr,
                  nullptr);
-    auto store = OpenStore();
+    {
+        auto store = OpenStore();
+        EXPECT_EQ(store->saving(), PrefsStore::Saving::Never);
+        EXPECT_EQ(log.Count(path), 1);
+        store->SetInt("k", 5);
+    }
     sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(holder);
-    EXPECT_EQ(store->Path(), "");
-    EXPECT_EQ(log.Count(path), 1);
-    EXPECT_EQ(OpenStore()->GetInt("k"), 1) << "the file must not have been moved aside";
+    EXPECT_EQ(OpenStore()->GetInt("k"), 1) << "the file must be neither moved aside nor written";
 }
 
-TEST_F(PrefsStoreTest, AWriteToARemovedFileIsReportedAndHeldForTheRun) {
+TEST_F(PrefsStoreTest, ARemovedFileIsMadeAgainWithEveryValue) {
     auto store = OpenStore();
     store->SetInt("coins", 1);
+    store->SetInt("level", 3);
     fs::remove(path);
     store->SetInt("coins", 2);
     EXPECT_FALSE(store->LastWriteSaved());
     EXPECT_EQ(store->GetInt("coins"), 2);
-    ASSERT_EQ(log.Lines().size(), 1u);
+    ASSERT_GE(log.Lines().size(), 1u);
     EXPECT_NE(log.Lines()[0].find(path), std::string::npos) << log.Lines()[0];
     EXPECT_NE(log.Lines()[0].find("\"coins\""), std::string::npos) << log.Lines()[0];
+    EXPECT_TRUE(store->Flush());
+    store.reset();
+    EXPECT_EQ(OpenStore()->GetInt("coins"), 2);
+    EXPECT_EQ(OpenStore()->GetInt("level"), 3);
 }
 
 // Lowers the process's file size limit while alive, as a full disk would stop writes.
@@ -344,26 +357,31 @@ private:
     void (*oldHandler)(int) = nullptr;
 };
 
-TEST_F(PrefsStoreTest, AWriteThatDoesNotFitOnDiskIsReportedAndTheFileStaysSound) {
+TEST_F(PrefsStoreTest, AWriteThatDoesNotFitOnDiskWaitsAndIsSavedOnceItFits) {
     {
         auto store = OpenStore();
         store->SetInt("before", 1);
         {
             FileSizeLimit limit(256 * 1024);
             store->SetString("big", std::string(1024 * 1024, 'x'));
+            EXPECT_FALSE(store->LastWriteSaved());
+            EXPECT_EQ(store->saving(), PrefsStore::Saving::Waiting);
+            EXPECT_EQ(store->TakeNotice(), "Progress cannot be saved right now");
+            EXPECT_EQ(store->TakeNotice(), "") << "the player is told once";
         }
-        EXPECT_FALSE(store->LastWriteSaved());
         EXPECT_EQ(store->GetString("big").size(), 1024u * 1024u);
         ASSERT_EQ(log.Lines().size(), 1u);
         EXPECT_NE(log.Lines()[0].find("\"big\""), std::string::npos) << log.Lines()[0];
         store->SetInt("after", 2);
         EXPECT_TRUE(store->LastWriteSaved());
+        EXPECT_EQ(store->saving(), PrefsStore::Saving::Saved);
+        EXPECT_TRUE(store->Unsaved().empty());
     }
     log.Clear();
     auto store = OpenStore();
     EXPECT_EQ(store->GetInt("before"), 1);
     EXPECT_EQ(store->GetInt("after"), 2);
-    EXPECT_FALSE(store->HasKey("big"));
+    EXPECT_EQ(store->GetString("big").size(), 1024u * 1024u);
     EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
 }
 
