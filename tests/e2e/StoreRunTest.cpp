@@ -186,7 +186,8 @@ void WronglyTypedRows(const std::string& path) {
 
 void OutOfRangeValues(const std::string& path) {
     WriteHealthyStore(path);
-    RunSql(path, "INSERT INTO prefs VALUES('GameCoins', 0, 4294967296), ('sfxVolume', 1, 1e300)");
+    RunSql(path, "INSERT OR REPLACE INTO prefs VALUES('GameCoins', 0, 2147483600), ('UnlockedLevels', 0, -5), "
+                 "('PlayerID', 0, 2147483647), ('XP', 0, 4294967296), ('sfxVolume', 1, 1e300)");
 }
 
 void AnotherProgramsDatabase(const std::string& path) {

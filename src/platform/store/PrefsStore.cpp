@@ -127,27 +127,20 @@ bool PrefsStore::Connect() {
         return false;
     }
     KeepForeignLogAside();
-    bool created = false;
-    return OpenForWriting(created);
+    return OpenForWriting();
 }
 
 // Opens the file, moving it aside when it is damaged; false (with the state set) when the
 // file cannot be written now.
-bool PrefsStore::OpenForWriting(bool& created) {
-    created = !Exists(path);
+bool PrefsStore::OpenForWriting() {
+    bool created = !Exists(path);
     Db::Rows rows;
     Db::Opened opened = Db::Open(path, rows, false);
     // Damage must be seen twice before the file goes: a passing read fault must never cost
     // the player a sound store.
     if (opened.problem == Db::Problem::Damaged) opened = Db::Open(path, rows, false);
     if (opened.problem == Db::Problem::Damaged && !created) {
-        std::string aside = AsideName(path);
-        if (std::string why = MoveAside(path, aside); !why.empty()) {
-            GiveUp("damaged (" + opened.what + ") and could not be moved aside: " + why);
-            return false;
-        }
-        Log::Write("Preferences file " + path + " is damaged (" + opened.what + "); moved it to " + aside +
-                   " and started a fresh store");
+        if (!MoveDamagedAside(opened.what)) return false;
         created = true;
         opened = Db::Open(path, rows, false);
     }
@@ -159,6 +152,17 @@ bool PrefsStore::OpenForWriting(bool& created) {
     if (!valuesKnown) cache = std::move(rows);
     Adopt(std::move(opened.db), created);
     return status != Saving::Never;
+}
+
+bool PrefsStore::MoveDamagedAside(const std::string& what) {
+    std::string aside = AsideName(path);
+    if (std::string why = MoveAside(path, aside); !why.empty()) {
+        GiveUp("damaged (" + what + ") and could not be moved aside: " + why);
+        return false;
+    }
+    Log::Write("Preferences file " + path + " is damaged (" + what + "); moved it to " + aside +
+               " and started a fresh store");
+    return true;
 }
 
 // Takes an opened file: the first one of the run, or the same file again after a failure.

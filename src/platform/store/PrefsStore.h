@@ -96,7 +96,8 @@ private:
     void Write(const std::string& key, Value value);
     bool TryToSave();
     bool Connect();
-    bool OpenForWriting(bool& created);
+    bool OpenForWriting();
+    bool MoveDamagedAside(const std::string& what);
     void KeepForeignLogAside();
     void ReadOnly();
     void Adopt(std::unique_ptr<Db> opened, bool created);

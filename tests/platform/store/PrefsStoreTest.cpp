@@ -421,3 +421,42 @@ TEST(PlayerPrefsTest, UsesTheInstalledStoreElseAProcessWideOne) {
     EXPECT_EQ(PlayerPrefs::GetInt("shared"), 1);
     EXPECT_FALSE(PlayerPrefs::HasKey("name"));
 }
+
+// A store file and its -wal as a killed game leaves them: copied while the store is open.
+void SnapshotOpenStore(const std::string& from, const std::string& to) {
+    ASSERT_TRUE(WriteFile(to, ReadFile(from)));
+    ASSERT_TRUE(WriteFile(to + "-wal", ReadFile(from + "-wal")));
+}
+
+TEST_F(PrefsStoreTest, ItsOwnLogAfterAKillIsReplayedAndAnotherDatabasesIsKeptAside) {
+    std::string other = folder.File("other.sqlite");
+    auto store = OpenStore();
+    store->SetInt("coins", 1);
+    store->SetString("name", "Ana");
+    auto otherStore = PrefsStore::Open(other);
+    otherStore->SetInt("coins", 99);
+    otherStore->SetString("name", "Bob");
+    std::string killed = folder.File("killed.sqlite");
+    SnapshotOpenStore(path, killed);
+    ASSERT_GT(ReadFile(killed + "-wal").size(), 0u) << "the snapshot must hold a log";
+    {
+        auto replayed = PrefsStore::Open(killed);
+        EXPECT_EQ(replayed->GetInt("coins"), 1);
+        EXPECT_EQ(replayed->GetString("name"), "Ana");
+        EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
+    }
+    // The snapshot again, now with the other store's log beside it.
+    SnapshotOpenStore(path, killed);
+    std::string foreign = ReadFile(other + "-wal");
+    ASSERT_TRUE(WriteFile(killed + "-wal", foreign));
+    auto opened = PrefsStore::Open(killed);
+    EXPECT_EQ(opened->GetString("name", "none"), "none") << "the store as its own file holds it";
+    EXPECT_NE(opened->GetInt("coins"), 99);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_NE(log.Lines()[0].find("belongs to another database"), std::string::npos) << log.Lines()[0];
+    bool keptAside = false;
+    for (const auto& entry : fs::directory_iterator(folder.Path()))
+        keptAside = keptAside || (entry.path().filename().string().rfind("killed.sqlite-wal.", 0) == 0 &&
+                                  ReadFile(entry.path().string()) == foreign);
+    EXPECT_TRUE(keptAside) << "the foreign log must be kept, byte for byte";
+}
