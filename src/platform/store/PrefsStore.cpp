@@ -135,14 +135,14 @@ bool PrefsStore::Connect() {
 bool PrefsStore::OpenForWriting() {
     bool created = !Exists(path);
     Db::Rows rows;
-    Db::Opened opened = Db::Open(path, rows, false);
+    Db::Opened opened = Db::Open(path, rows, Db::Access::Write);
     // Damage must be seen twice before the file goes: a passing read fault must never cost
     // the player a sound store.
-    if (opened.problem == Db::Problem::Damaged) opened = Db::Open(path, rows, false);
+    if (opened.problem == Db::Problem::Damaged) opened = Db::Open(path, rows, Db::Access::Write);
     if (opened.problem == Db::Problem::Damaged && !created) {
         if (!MoveDamagedAside(opened.what)) return false;
         created = true;
-        opened = Db::Open(path, rows, false);
+        opened = Db::Open(path, rows, Db::Access::Write);
     }
     if (!opened.db) {
         if (!valuesKnown) ReadOnly();
@@ -198,8 +198,12 @@ void PrefsStore::ReadOnly() {
         valuesKnown = true;
         return;
     }
+    if (!ForeignLogProblem(path).empty()) return;
     Db::Rows rows;
-    Db::Opened opened = ForeignLogProblem(path).empty() ? Db::Open(path, rows, true) : Db::Opened{};
+    Db::Opened opened = Db::Open(path, rows, Db::Access::Read);
+    // Without another copy of the game on the file, the log's index can live in memory.
+    bool alone = lock && lock->state() == StoreLock::State::Held;
+    if (!opened.db && alone) opened = Db::Open(path, rows, Db::Access::ReadAlone);
     if (!opened.db) return;
     cache = std::move(rows);
     identity = opened.db->identity;
@@ -210,7 +214,7 @@ void PrefsStore::Wait(const std::string& why) {
     problem = why;
     if (status != Saving::Saved) return;
     status = Saving::Waiting;
-    std::string kept = pending.empty() ? "what the game writes" : KeyList(pending);
+    std::string kept = pending.empty() ? "what it writes" : KeyList(pending);
     Say(path, "progress cannot be saved right now (" + why + "); the game keeps " + kept +
                   " and saves it as soon as the file can take it");
 }

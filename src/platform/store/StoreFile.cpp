@@ -159,17 +159,32 @@ std::string StampSql(std::uint32_t identity) {
            "; PRAGMA user_version = " + std::to_string(static_cast<std::int32_t>(identity));
 }
 
+int OpenFlags(bool readOnly, bool alone) {
+    if (!readOnly) return SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    // A read-only connection needs the shared index file; one in exclusive mode keeps the index
+    // in memory but must be able to lock for writing. It reads only, and leaves the log as it
+    // is when it closes.
+    return alone ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY;
+}
+
+void ReadAlone(sqlite3* db) {
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    Exec(db, "PRAGMA locking_mode = EXCLUSIVE");
+}
+
 }  // namespace
 
-PrefsStore::Db::Opened PrefsStore::Db::Open(const std::string& path, Rows& rows, bool readOnly) {
+PrefsStore::Db::Opened PrefsStore::Db::Open(const std::string& path, Rows& rows, Access access) {
     auto db = std::make_unique<Db>();
     db->path = path;
+    bool readOnly = access != Access::Write;
     try {
         CheckIsFile(path);
-        int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-        int rc = sqlite3_open_v2(path.c_str(), &db->handle, flags, nullptr);
+        int rc = sqlite3_open_v2(path.c_str(), &db->handle, OpenFlags(readOnly, access == Access::ReadAlone),
+                                 nullptr);
         if (rc != SQLITE_OK) Fail(db->handle, rc);
         sqlite3_busy_timeout(db->handle, kBusyTimeoutMs);
+        if (access == Access::ReadAlone) ReadAlone(db->handle);
         db->Check();
         bool hasTable = db->HasPrefsTable();
         if (hasTable) db->LoadRows(rows);

@@ -30,10 +30,13 @@ struct PrefsStore::Db {
     };
 
     // Opens the database at `path` and fills `rows` with every valid row. For writing it is
-    // created when absent; read-only it is never created nor changed (an absent file gives no
+    // created when absent; for reading it is never created nor changed (an absent file gives no
     // rows and a null db). A damaged file is left exactly as it was found. Rows that cannot be
     // read (unknown kind, wrong value type) are skipped with a log line and stay in the file.
-    static Opened Open(const std::string& path, Rows& rows, bool readOnly);
+    // Alone: read-only, keeping the log's index in memory (no -shm file needed, as on a full
+    // disk); only for a file no other copy of the game has open.
+    enum class Access { Write, Read, ReadAlone };
+    static Opened Open(const std::string& path, Rows& rows, Access access);
 
     Db() = default;
     ~Db();

@@ -385,6 +385,23 @@ TEST_F(PrefsStoreTest, AWriteThatDoesNotFitOnDiskWaitsAndIsSavedOnceItFits) {
     EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
 }
 
+TEST_F(PrefsStoreTest, OnAFullDiskTheStorePlaysOnItsValuesAndSavesOnceThereIsRoom) {
+    OpenStore()->SetInt("coins", 500);
+    auto store = [&] {
+        FileSizeLimit full(1);  // not even the index file beside the store can be made
+        auto opened = OpenStore();
+        opened->SetInt("coins", opened->GetInt("coins") + 20);
+        return opened;
+    }();
+    EXPECT_TRUE(store->ValuesKnown());
+    EXPECT_EQ(store->GetInt("coins"), 520);
+    EXPECT_EQ(store->saving(), PrefsStore::Saving::Waiting);
+    EXPECT_EQ(store->Unsaved(), std::vector<std::string>{"coins"});
+    EXPECT_TRUE(store->Flush());
+    store.reset();
+    EXPECT_EQ(OpenStore()->GetInt("coins"), 520);
+}
+
 class PrefsPathTest : public testing::Test {
 protected:
     void SetUp() override { SaveVar("XDG_DATA_HOME", xdg); SaveVar("HOME", home); }
