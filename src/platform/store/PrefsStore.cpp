@@ -224,6 +224,9 @@ void PrefsStore::GiveUp(const std::string& why) {
     db.reset();
     if (status == Saving::Never) return;
     status = Saving::Never;
+    // A copy that finds the store held has written nothing yet: a game stops and says why
+    // itself, and a reader has nothing to save.
+    if (inUseElsewhere && pending.empty()) return;
     Say(path, "progress will not be saved in this run (" + why + ")");
 }
 

@@ -402,6 +402,25 @@ TEST_F(PrefsStoreTest, OnAFullDiskTheStorePlaysOnItsValuesAndSavesOnceThereIsRoo
     EXPECT_EQ(OpenStore()->GetInt("coins"), 520);
 }
 
+TEST_F(PrefsStoreTest, ASecondStoreOnTheSameFileReadsItButNeverWritesIt) {
+    auto first = OpenStore();
+    first->SetInt("coins", 10);
+    auto second = OpenStore();
+    EXPECT_TRUE(second->InUseElsewhere());
+    EXPECT_FALSE(first->InUseElsewhere());
+    EXPECT_EQ(second->GetInt("coins"), 10);
+    EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
+    second->SetInt("coins", 999);
+    EXPECT_FALSE(second->LastWriteSaved());
+    EXPECT_EQ(second->saving(), PrefsStore::Saving::Never);
+    first->SetInt("coins", 20);
+    EXPECT_TRUE(first->LastWriteSaved());
+    second.reset();
+    EXPECT_EQ(log.Count("\"coins\""), 1) << "the lost write is named once";
+    first.reset();
+    EXPECT_EQ(OpenStore()->GetInt("coins"), 20);
+}
+
 class PrefsPathTest : public testing::Test {
 protected:
     void SetUp() override { SaveVar("XDG_DATA_HOME", xdg); SaveVar("HOME", home); }
