@@ -190,6 +190,12 @@ void OutOfRangeValues(const std::string& path) {
                  "('PlayerID', 0, 2147483647), ('XP', 0, 4294967296), ('sfxVolume', 1, 1e300)");
 }
 
+// Found by fuzzing: the table holds rows its key index does not, which only a full integrity
+// check sees; a write to such a file reports success and is never found again.
+void IndexOutOfStep(const std::string& path) {
+    ASSERT_TRUE(WriteFile(path, ReadFile(std::string(TAXI_SOURCE_DIR) + "/tests/e2e/stores/index-out-of-step.sqlite")));
+}
+
 void AnotherProgramsDatabase(const std::string& path) {
     RunSql(path, "CREATE TABLE contacts(name, phone); INSERT INTO contacts VALUES('Ana', '555')");
 }
@@ -213,6 +219,7 @@ const std::vector<StoreFileCase>& Corpus() {
         {"RandomBytes", RandomBytes, Expect::KeptAside},
         {"FlippedHeader", FlipHeader, Expect::KeptAside},
         {"AnotherProgramsDatabase", AnotherProgramsDatabase, Expect::KeptAside},
+        {"IndexOutOfStep", IndexOutOfStep, Expect::KeptAside},
         {"AnotherStoresWal", WithOtherStoresLog, Expect::Progress, "-wal"},
         {"AnotherProgramsWal", WithOtherProgramsLog, Expect::Progress, "-wal"},
         {"NewerSchema", NewerSchema, Expect::Progress},

@@ -208,10 +208,11 @@ PrefsStore::Db::~Db() {
     sqlite3_close_v2(handle);
 }
 
-// Throws unless SQLite finds every page of the file sound. Reads only: a damaged file must
+// Throws unless SQLite finds every page of the file sound and every index in step with its
+// table (the quick check misses an index that lacks rows, and writes then vanish). Reads only: a damaged file must
 // reach the folder it is moved to exactly as it was found.
 void PrefsStore::Db::Check() {
-    Statement check(handle, "PRAGMA quick_check(1)");
+    Statement check(handle, "PRAGMA integrity_check(1)");
     std::string verdict = check.Next() ? check.Text(0) : "no result";
     if (verdict != "ok") FailCorrupt("integrity check failed: " + verdict);
 }
