@@ -1,6 +1,7 @@
-// The menu played headless from scripts that click by name as a player would, each from a fresh
-// store: the first start, buying and driving a car, upgrading to the cap, claiming a task,
-// profile and settings changes that outlive a restart, and the kinds of the keys written.
+// The menu played headless from scripts that press controls by position as a player would,
+// each from a fresh store: the first start, buying and driving a car, upgrading to the cap,
+// claiming a task, profile and settings changes that outlive a restart, and the kinds of the
+// keys written.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -101,7 +102,7 @@ TEST_F(MenuFlowTest, AFirstStartShowsTheLoadingScreenThenNoCoinsAndTheFirstCarRe
 TEST_F(MenuFlowTest, ACarBoughtWithCoinsAndChosenIsTheCarOfTheLevel) {
     Seed("GameCoins", "3000");
     Outcome run = Script("buy_and_play.txt");
-    EXPECT_EQ(Printed(run.out, 4), (std::vector<std::string>{"1500", "1500", "City Hatch", "1500"}));
+    EXPECT_EQ(Printed(run.out, 4), (std::vector<std::string>{"1,500", "1,500", "City Hatch", "1,500"}));
     EXPECT_EQ(Stored("Car1"), "1\n");
     EXPECT_EQ(Stored("PlayerID"), "1\n");
     EXPECT_EQ(Stored("Health1"), "40\n");

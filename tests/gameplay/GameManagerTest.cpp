@@ -26,6 +26,7 @@ protected:
         for (int n = 0; n <= 17; ++n) RegisterLevel(n, {.start = {3.0f, 0.0f, 4.0f}});
     }
     ~GameManagerTest() override {
+        GameManager::chosenLevel = -1;
         for (const char* name : {"Menu", "MainScene", "MainCutSceneCapturee"})
             SceneManager::RegisterScene(name, nullptr);
     }
@@ -79,6 +80,38 @@ TEST_F(GameManagerTest, LevelAndCarFollowStoredProgressOrTheTestSwitches) {
         EXPECT_EQ(manager->currentQuest->name(), c.level);
         EXPECT_EQ(manager->currentPlayer->name(), c.car) << c.level;
     }
+}
+
+TEST_F(GameManagerTest, AChosenEarlierLevelIsPlayedAndItsCompletionLeavesTheProgress) {
+    struct Case {
+        int chosen;
+        const char* level;
+        int progressAfter;
+    };
+    // Progress 5 throughout: an earlier level replays; the progress level, a locked one and no
+    // choice all play level 5 and advance.
+    const Case cases[] = {{1, "Level1", 5}, {0, "Level0", 5}, {5, "Level5", 6}, {9, "Level5", 6}, {-1, "Level5", 6}};
+    for (const Case& c : cases) {
+        GlobalData::UnlockedLevels(5);
+        GameManager::chosenLevel = c.chosen;
+        engine::Ref<GameManager> manager = MakeScene();
+        ASSERT_TRUE(manager->currentQuest) << c.chosen;
+        EXPECT_EQ(manager->currentQuest->name(), c.level) << c.chosen;
+        const int coins = GlobalData::Coins(), played = GlobalData::QuestId_Global();
+        manager->QuestComplete();
+        EXPECT_EQ(GlobalData::UnlockedLevels(), c.progressAfter) << c.chosen;
+        EXPECT_GT(GlobalData::Coins(), coins) << "a replay pays as usual";
+        EXPECT_EQ(GlobalData::QuestId_Global(), played + 1);
+        EXPECT_EQ(GameManager::chosenLevel, -1) << "after a win the progress level is next";
+    }
+}
+
+TEST_F(GameManagerTest, AFailedChosenLevelIsTheLevelOfTheRetry) {
+    GlobalData::UnlockedLevels(5);
+    GameManager::chosenLevel = 2;
+    MakeScene()->QuestFail();
+    EXPECT_EQ(GameManager::chosenLevel, 2);
+    EXPECT_EQ(MakeScene()->currentQuest->name(), "Level2");
 }
 
 TEST_F(GameManagerTest, CompletionAdvancesProgressAndWrapsFromSeventeenToSix) {
