@@ -186,9 +186,14 @@ void AddResultPanels(HudWidgets& w) {
     Transform* c = w.canvas->transform();
     w.completePanel = TitledPanel("QuestCompletePanel", c, "Level Complete!");
     Transform* done = w.completePanel->transform();
-    w.golden = ui::Label("GoldenCoins", done, "", {{130, 40}, {190, 80}, kCentre}, 44);
-    w.silver = ui::Label("SilverCoins", done, "", {{330, 40}, {190, 80}, kCentre}, 44);
-    w.xp = ui::Label("XP", done, "", {{530, 40}, {190, 80}, kCentre}, 44);
+    // Each figure under its caption: the fare with the level's reward, the bonus, experience.
+    const std::pair<const char*, const char*> figures[] = {{"GoldenCoins", "Coins"}, {"SilverCoins", "Bonus"}, {"XP", "XP"}};
+    Ref<engine::Text>* labels[] = {&w.golden, &w.silver, &w.xp};
+    for (int i = 0; i < 3; ++i) {
+        const float x = 130.0f + 200.0f * static_cast<float>(i);
+        ui::Label(std::string(figures[i].first) + "Caption", done, figures[i].second, {{x, 95}, {190, 40}, kCentre}, 28);
+        *labels[i] = ui::Label(figures[i].first, done, "", {{x, 40}, {190, 70}, kCentre}, 44);
+    }
     w.next = ui::Button("NextButton", done, "NEXT", {{480, -200}, {260, 100}, kCentre});
     w.homeOnComplete = ui::Button("HomeButton", done, "HOME", {{180, -200}, {260, 100}, kCentre});
     w.failPanel = TitledPanel("QuestFailPanel", c, "Level Failed");
@@ -333,6 +338,7 @@ void AddOverlay() {
     Ref<engine::Image> fill = ui::Picture("Fill", timer->transform(), {{0, -35}, {200, 14}, kCentre}, Color(0.2f, 0.9f, 0.3f));
     fill->type = engine::Image::Type::Filled;
     ui::Label("Seconds", timer->transform(), "", {{0, 8}, {200, 60}, kCentre}, 48);
+    ui::Label("TimeCaption", timer->transform(), "Time", {{-165, 8}, {100, 40}, kCentre}, 26);
     timer->gameObject()->SetActive(false);
     overlay->timer_img = timer;
     overlay->score_text = ui::Label("Score", canvas->transform(), "", {{0, -160}, {300, 50}, Vector2(0.5f, 1)});

@@ -60,7 +60,7 @@ void BuildLevelSelect(MenuParts& parts) {
         LoadThroughLoadingScreen("MainScene");
     });
     LevelManager* l = levels.Get();
-    Wire(*ui::Button("LevelBackButton", panel, "BACK", {{110, -50}, {180, 70}, Vector2(0, 1)}), levels, "Back",
+    Wire(*ui::Button("LevelBackButton", panel, "BACK", {{110, -55}, {180, 80}, Vector2(0, 1)}), levels, "Back",
          [l] { l->Back(); });
     object->SetActive(true);
 }

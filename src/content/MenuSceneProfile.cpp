@@ -60,7 +60,7 @@ void AddAvatars(ProfileManager& profile, Transform* panel) {
 }
 
 Ref<engine::InputField> AddNameInput(ProfileManager& profile, Transform* panel) {
-    Ref<engine::Image> back = ui::Picture("NameInput", panel, {{-100, 0}, {420, 70}, kCentre}, Color(1, 1, 1, 0.9f));
+    Ref<engine::Image> back = ui::Picture("NameInput", panel, {{-100, 0}, {420, 80}, kCentre}, Color(1, 1, 1, 0.9f));
     Ref<engine::InputField> field = back->gameObject()->AddComponent<engine::InputField>();
     field->textComponent = ui::Label("Text", back->transform(), "", {{0, 0}, {400, 60}, kCentre}, 32);
     field->textComponent->color = Color::black();
@@ -70,7 +70,7 @@ Ref<engine::InputField> AddNameInput(ProfileManager& profile, Transform* panel) 
     ProfileManager* p = &profile;
     // Enter applies the name as the button beside the field does.
     field->onEndEdit.AddCall(Ref<engine::Object>(&profile), "ApplyName", [p](const std::string&) { p->ApplyName(); });
-    Wire(*ui::Button("ApplyNameButton", panel, "OK", {{180, 0}, {120, 70}, kCentre}), Ref<engine::Object>(&profile),
+    Wire(*ui::Button("ApplyNameButton", panel, "OK", {{200, 0}, {120, 80}, kCentre}), Ref<engine::Object>(&profile),
          "ApplyName", [p] { p->ApplyName(); });
     return field;
 }

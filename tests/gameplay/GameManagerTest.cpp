@@ -139,6 +139,12 @@ TEST_F(GameManagerTest, CompletionAdvancesProgressAndWrapsFromSeventeenToSix) {
     EXPECT_EQ(GlobalData::WinStreak_Local(), 7);
 }
 
+// The number a figure such as "1,234" shows.
+int FigureValue(std::string text) {
+    std::erase(text, ',');
+    return std::stoi(text);
+}
+
 TEST_F(GameManagerTest, CompletionHandsGoldenSilverAndExperienceToTheHudOnTopOfTheFare) {
     MakeScene();
     for (int round = 0; round < 20; ++round) {
@@ -151,8 +157,8 @@ TEST_F(GameManagerTest, CompletionHandsGoldenSilverAndExperienceToTheHudOnTopOfT
             m.xp = 5;
         });
         flow->QuestComplete();
-        const int golden = std::stoi(hud->goldenCoinsTxt->text());
-        const int silver = std::stoi(hud->silverCoinsTxt->text());
+        const int golden = FigureValue(hud->goldenCoinsTxt->text());
+        const int silver = FigureValue(hud->silverCoinsTxt->text());
         EXPECT_GE(golden, 50 + 900);
         EXPECT_LE(golden, 50 + 1199);
         EXPECT_GE(silver, 1100 + 200);
