@@ -361,6 +361,8 @@ public:
 void AddCarName(const HudWidgets& w) {
     Ref<engine::Text> label = ui::Label("CarNameText", w.canvas->transform(), "", {{-290, -130}, {300, 40}, kTopRight}, 24);
     label->gameObject()->AddComponent<ChosenCarLabel>()->label = label;
+    // Under the panels, as the rest of the HUD: a panel's title is not to be drawn over.
+    label->transform()->SetAsFirstSibling();
 }
 
 void AddDriverSeat(const HudWidgets& w) {

@@ -48,7 +48,7 @@ TEST(CommandLineTest, TheWindowTakesAStoreAndTheAdvertsAndNothingElse) {
     EXPECT_EQ(window.options.prefsPath, "/p/w.sqlite");
     EXPECT_EQ(window.options.ads, app::AdsMode::Off);
     EXPECT_EQ(ParseArgs(Split("--ads test")).options.ads, app::AdsMode::Test);
-    for (const char* line : {"--prefs /p --frames 3", "--ads off --seed 2", "--script s.txt", "--ads maybe"}) {
+    for (const char* line : {"--prefs /p --frames 3", "--ads off --seed 2", "--script s.txt", "--ads"}) {
         app::ParseResult refused = ParseArgs(Split(line));
         EXPECT_NE(refused.error, "") << line;
         EXPECT_TRUE(refused.showUsage) << line;
