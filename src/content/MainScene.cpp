@@ -338,7 +338,7 @@ void AddOverlay() {
     Ref<engine::Image> fill = ui::Picture("Fill", timer->transform(), {{0, -35}, {200, 14}, kCentre}, Color(0.2f, 0.9f, 0.3f));
     fill->type = engine::Image::Type::Filled;
     ui::Label("Seconds", timer->transform(), "", {{0, 8}, {200, 60}, kCentre}, 48);
-    ui::Label("TimeCaption", timer->transform(), "Time", {{-165, 8}, {100, 40}, kCentre}, 26);
+    ui::Label("TimeCaption", timer->transform(), "Time", {{-80, 8}, {56, 30}, kCentre}, 20);
     timer->gameObject()->SetActive(false);
     overlay->timer_img = timer;
     overlay->score_text = ui::Label("Score", canvas->transform(), "", {{0, -160}, {300, 50}, Vector2(0.5f, 1)});

@@ -23,6 +23,8 @@ public:
     ~ScreenCheckWalkTest() override { GameManager::chosenLevel = -1; }
     using MenuSceneFixture::Click;
     using MenuSceneFixture::Load;
+    using MenuSceneFixture::Named;
+    using MenuSceneFixture::Step;
 
     // A fresh store for the next state.
     void FreshStore() {
@@ -120,6 +122,13 @@ std::vector<ScreenState> States() {
          }, "GaragePlayButton"},
         {"level instructions", [](T& t) { t.Load("MainScene", 150); }, "StartButton"},
         {"a ride", [](T& t) { t.Level(); }, "PauseButton"},
+        {"a ride with its countdown", [](T& t) {
+             t.Level();
+             // The countdown as a ride shows it, with a long figure.
+             t.Named("Timer")->SetActive(true);
+             t.Named("Seconds")->GetComponent<engine::Text>()->SetText("130");
+             t.Step();
+         }, "PauseButton"},
         {"at a checkpoint", [](T& t) { t.AtACheckpoint(); }, "SeatbeltButton"},
         {"paused", [=](T& t) {
              t.Level();
