@@ -199,7 +199,7 @@ void AddResultPanels(HudWidgets& w) {
     w.failPanel = TitledPanel("QuestFailPanel", c, "Level Failed");
     Transform* fail = w.failPanel->transform();
     // Two rows of two stats, each value under its caption, in the column right of the banner.
-    const float statX[4] = {200, 460, 200, 460}, statY[4] = {110, 110, 20, 20};
+    const float statX[4] = {200, 460, 200, 460}, statY[4] = {100, 100, 10, 10};  // clear of the title
     engine::Ref<engine::Text>* stats[4] = {&w.health, &w.damage, &w.attackSpeed, &w.range};
     const char* statNames[4] = {"HealthStat", "DamageStat", "AttackSpeedStat", "RangeStat"};
     for (int i = 0; i < 4; ++i) {
