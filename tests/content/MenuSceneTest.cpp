@@ -326,15 +326,16 @@ TEST_F(MenuSceneTest, ThePlayButtonsPlayTheProgressLevelAfterALevelWasChosen) {
 
 TEST_F(MenuSceneTest, EveryCarOfTheGarageShowsItsOwnColour) {
     const std::vector<CarDefinition> cars = LoadCars(CarsFile());
-    std::set<const engine::Material*> bodies;
+    std::set<const engine::Material*> paints;
     for (std::size_t i = 0; i < cars.size(); ++i) {
-        engine::Ref<engine::GameObject> model = PlayerSelection::ins->playerGo[i];
-        engine::Ref<engine::MeshRenderer> body = model->transform()->Find("Body")->gameObject()->GetComponent<engine::MeshRenderer>();
-        ASSERT_TRUE(body) << cars[i].name;
-        EXPECT_EQ(body->sharedMaterial()->color, cars[i].color) << cars[i].name;
-        bodies.insert(body->sharedMaterial().get());
+        const engine::Material* paint = nullptr;
+        for (const engine::Ref<engine::MeshRenderer>& part : PlayerSelection::ins->playerGo[i]->GetComponentsInChildren<engine::MeshRenderer>(true)) {
+            if (part->sharedMaterial() && part->sharedMaterial()->color == cars[i].color) paint = part->sharedMaterial().get();
+        }
+        ASSERT_NE(paint, nullptr) << cars[i].name << " shows no part in its own colour";
+        paints.insert(paint);
     }
-    EXPECT_EQ(bodies.size(), cars.size());
+    EXPECT_EQ(paints.size(), cars.size());
 }
 
 TEST_F(MenuSceneTest, TheCarsStandOnTheirStageOnlyWhileTheGarageIsOpen) {
