@@ -105,13 +105,17 @@ ParseResult ParseRun(const std::vector<std::string>& args) {
         return result;
     }
     ArgReader reader(args, 0);
+    bool windowOptionsOnly = true;  // the window takes the store and the adverts
     while (!reader.Done()) {
-        std::string error = HeadlessOption(reader.Next(), reader, result.options);
+        const std::string option = reader.Next();
+        windowOptionsOnly = windowOptionsOnly && (option == "--prefs" || option == "--ads");
+        std::string error = HeadlessOption(option, reader, result.options);
         if (!error.empty()) return BadArguments(error);
     }
     const Options& o = result.options;
-    if (o.command == Command::Window)
-        return BadArguments("these options need --headless or --screenshot FILE (the window takes none)");
+    if (o.command == Command::Window && !windowOptionsOnly)
+        return BadArguments("the window takes only --prefs PATH and --ads off|test; the other options need "
+                            "--headless or --screenshot FILE");
     bool shotOnly = !o.sceneName.empty() || o.level >= 0 || !o.whenObject.empty() || o.quality >= 0;
     if (o.command == Command::Headless && shotOnly)
         return BadArguments("--scene, --level, --when and --quality go with --screenshot FILE");

@@ -12,7 +12,6 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/Graphic.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
@@ -83,30 +82,16 @@ private:
         engine.Step();
     }
 
-    // Why a finger at `centre` (screen pixels) would not reach `control`, or empty.
-    static std::string Unreachable(const engine::Selectable& control, engine::Vector2 centre) {
-        const engine::Vector2 screen = engine::UI::screenSize();
-        const float scale = CanvasScale();
-        const std::string at = "(" + std::to_string(int(centre.x / scale)) + ", " +
-                               std::to_string(int(centre.y / scale)) + ")";
-        if (centre.x < 0 || centre.y < 0 || centre.x > screen.x || centre.y > screen.y)
-            return "its centre " + at + " is off the screen";
-        if (engine::UI::SelectableAt(centre.x, centre.y).Get() == &control) return "";
-        engine::Ref<engine::Graphic> top = engine::UI::Raycast(centre.x, centre.y);
-        if (!top) return "nothing takes a touch at its centre " + at;
-        return "its centre " + at + " is covered by \"" + top->gameObject()->name() + "\"";
-    }
-
     // Taps the centre of the named control, which must be the topmost widget there.
     bool Press(const ScriptStep& step) {
         engine::Ref<engine::Selectable> control = engine::UI::FindControl(step.name);
         if (!control) return Fail(step, "no active control named \"" + step.name + "\"");
         if (!control->IsInteractable()) return Fail(step, "\"" + step.name + "\" is not interactable");
-        const engine::Vector2 centre = control->GetComponent<engine::RectTransform>()->ScreenRect().center();
-        const std::string problem = Unreachable(*control, centre);
+        const std::string problem = engine::UI::WhyAFingerMisses(*control);
         if (!problem.empty()) return Fail(step, "cannot press \"" + step.name + "\": " + problem);
-        const float scale = CanvasScale();
-        Tap(centre.x / scale, centre.y / scale);
+        const engine::Vector2 centre = control->GetComponent<engine::RectTransform>()->ScreenRect().center();
+        engine::UI::Tap(centre.x, centre.y);
+        engine.Step();
         return true;
     }
 

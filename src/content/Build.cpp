@@ -6,6 +6,7 @@
 #include "platform/render/MeshRenderer.h"
 
 #include <map>
+#include <tuple>
 
 namespace content {
 
@@ -14,9 +15,11 @@ using engine::Ref;
 
 engine::MaterialRef SharedMaterial(const std::string& name, engine::Color color,
                                    const std::string& texture) {
-    // Objects drawn alike share one material, so the renderer can batch them.
-    static std::map<std::string, engine::MaterialRef> made;
-    engine::MaterialRef& material = made[name];
+    // Objects drawn alike share one material, so the renderer can batch them. Alike is the
+    // name, the colour and the texture: five cars' bodies are all named "Body".
+    using Key = std::tuple<std::string, float, float, float, float, std::string>;
+    static std::map<Key, engine::MaterialRef> made;
+    engine::MaterialRef& material = made[Key(name, color.r, color.g, color.b, color.a, texture)];
     if (!material) material = engine::Material::Create(name, color, texture);
     return material;
 }

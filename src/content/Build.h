@@ -12,8 +12,8 @@ namespace content {
 // A new child of `parent` at a local position (and heading in degrees about y).
 engine::Ref<engine::GameObject> Child(const std::string& name, engine::Transform* parent,
                                       engine::Vector3 local = {}, float heading = 0);
-// The one material of that name, made with `color` and `texture` on first use: objects drawn
-// alike share it, so the renderer can batch them.
+// The one material of that name, colour and texture, made on first use: objects drawn alike
+// share it, so the renderer can batch them.
 engine::MaterialRef SharedMaterial(const std::string& name, engine::Color color,
                                    const std::string& texture = {});
 // A drawn box on a new child, with the shared material `name`; with `solid` it also has a box collider of the same size.

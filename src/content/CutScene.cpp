@@ -59,7 +59,7 @@ void AddCaptions() {
               {{0, 80}, {1100, 70}, {0.5f, 0}}, 36);
     Ref<GameObject> trigger = GameObject::Create("CutsceneTrigger");
     Ref<CutsceneTrigger> end = trigger->AddComponent<CutsceneTrigger>();
-    ui::Button("SkipButton", canvas->transform(), "SKIP", {{-100, -60}, {160, 70}, {1, 1}}, end, "skipCutScene",
+    ui::Button("SkipButton", canvas->transform(), "SKIP", {{-100, -60}, {160, 80}, {1, 1}}, end, "skipCutScene",
                [e = end.Get()] { e->skipCutScene(); });
 }
 

@@ -86,9 +86,6 @@ std::vector<Ref<GameObject>> AddOfficers(int count, Transform* parent) {
         Ref<PoliceMovement> movement = officer.body->AddComponent<PoliceMovement>();
         movement->anims = officer.animator;
         movement->moveSpeed = 4.0f;
-        // The passenger turns its escorts to face the taxi; re-choosing the door while facing
-        // it would zigzag between the doors, so each officer keeps the door it chose first.
-        movement->c = 0;
         officers.push_back(officer.body);
     }
     return officers;

@@ -186,15 +186,20 @@ void AddResultPanels(HudWidgets& w) {
     Transform* c = w.canvas->transform();
     w.completePanel = TitledPanel("QuestCompletePanel", c, "Level Complete!");
     Transform* done = w.completePanel->transform();
-    w.golden = ui::Label("GoldenCoins", done, "", {{130, 40}, {190, 80}, kCentre}, 44);
-    w.silver = ui::Label("SilverCoins", done, "", {{330, 40}, {190, 80}, kCentre}, 44);
-    w.xp = ui::Label("XP", done, "", {{530, 40}, {190, 80}, kCentre}, 44);
+    // Each figure under its caption: the fare with the level's reward, the bonus, experience.
+    const std::pair<const char*, const char*> figures[] = {{"GoldenCoins", "Coins"}, {"SilverCoins", "Bonus"}, {"XP", "XP"}};
+    Ref<engine::Text>* labels[] = {&w.golden, &w.silver, &w.xp};
+    for (int i = 0; i < 3; ++i) {
+        const float x = 130.0f + 200.0f * static_cast<float>(i);
+        ui::Label(std::string(figures[i].first) + "Caption", done, figures[i].second, {{x, 95}, {190, 40}, kCentre}, 28);
+        *labels[i] = ui::Label(figures[i].first, done, "", {{x, 40}, {190, 70}, kCentre}, 44);
+    }
     w.next = ui::Button("NextButton", done, "NEXT", {{480, -200}, {260, 100}, kCentre});
     w.homeOnComplete = ui::Button("HomeButton", done, "HOME", {{180, -200}, {260, 100}, kCentre});
     w.failPanel = TitledPanel("QuestFailPanel", c, "Level Failed");
     Transform* fail = w.failPanel->transform();
     // Two rows of two stats, each value under its caption, in the column right of the banner.
-    const float statX[4] = {200, 460, 200, 460}, statY[4] = {110, 110, 20, 20};
+    const float statX[4] = {200, 460, 200, 460}, statY[4] = {100, 100, 10, 10};  // clear of the title
     engine::Ref<engine::Text>* stats[4] = {&w.health, &w.damage, &w.attackSpeed, &w.range};
     const char* statNames[4] = {"HealthStat", "DamageStat", "AttackSpeedStat", "RangeStat"};
     for (int i = 0; i < 4; ++i) {
@@ -333,6 +338,7 @@ void AddOverlay() {
     Ref<engine::Image> fill = ui::Picture("Fill", timer->transform(), {{0, -35}, {200, 14}, kCentre}, Color(0.2f, 0.9f, 0.3f));
     fill->type = engine::Image::Type::Filled;
     ui::Label("Seconds", timer->transform(), "", {{0, 8}, {200, 60}, kCentre}, 48);
+    ui::Label("TimeCaption", timer->transform(), "Time", {{-80, 8}, {56, 30}, kCentre}, 20);
     timer->gameObject()->SetActive(false);
     overlay->timer_img = timer;
     overlay->score_text = ui::Label("Score", canvas->transform(), "", {{0, -160}, {300, 50}, Vector2(0.5f, 1)});
@@ -355,6 +361,8 @@ public:
 void AddCarName(const HudWidgets& w) {
     Ref<engine::Text> label = ui::Label("CarNameText", w.canvas->transform(), "", {{-290, -130}, {300, 40}, kTopRight}, 24);
     label->gameObject()->AddComponent<ChosenCarLabel>()->label = label;
+    // Under the panels, as the rest of the HUD: a panel's title is not to be drawn over.
+    label->transform()->SetAsFirstSibling();
 }
 
 void AddDriverSeat(const HudWidgets& w) {

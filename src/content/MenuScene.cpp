@@ -6,6 +6,7 @@
 #include "content/Build.h"
 #include "content/LoadingScene.h"
 #include "content/MenuSceneParts.h"
+#include "gameplay/GameManager.h"
 #include "menu/EnvSettings.h"
 #include "menu/Menu_UI_Manager.h"
 #include "menu/SoundManager.h"
@@ -71,8 +72,8 @@ struct Location {
 
 // The route of the map, one location per ten levels.
 const Location kLocations[] = {
-    {"Harbour District", {-420, -40}}, {"Old Town", {-210, 60}}, {"Downtown", {0, -20}},
-    {"Airport Road", {210, 70}},       {"Hillside", {420, -30}},
+    {"Harbour District", {-330, -40}}, {"Old Town", {-165, 60}}, {"Downtown", {0, -20}},
+    {"Airport Road", {165, 70}},       {"Hillside", {330, -30}},
 };
 
 // A dotted line of small dots from `from` to `to`, as one image object holding the dots.
@@ -94,7 +95,7 @@ void BuildMap(MenuParts& parts) {
     m.lockMarker = SolidSprite("MarkerLocked", 48, 48, Color(0.45f, 0.45f, 0.5f));
     m.unlockMarker = SolidSprite("MarkerReached", 56, 56, Color(1.0f, 0.75f, 0.1f));
     m.completedColor = Color(0.4f, 0.9f, 0.4f);
-    Vector2 previous = kLocations[0].at + Vector2(-120, -60);
+    Vector2 previous = kLocations[0].at + Vector2(-70, -60);
     int number = 1;
     for (const Location& location : kLocations) {
         Menu_UI_Manager::Map entry;
@@ -119,14 +120,27 @@ void BuildTopBar(MenuParts& parts) {
     parts.manager->coinsTxt.push_back(ui::Label("CoinsText", p, "", {{510, -45}, {200, 50}, kTopLeft}, 34));
 }
 
+// A side button of the main menu: column 0 left, 1 right; rows from the top.
+ui::Place SideButton(int column, int row) { return ui::At(column == 0 ? 120 : 1150, 170 + 94.0f * row, 220, 80); }
+
+// The caption of `button` at `size`, for captions longer than the height's size allows.
+void CaptionSize(engine::Button& button, int size) {
+    button.transform()->Find("Text")->gameObject()->GetComponent<engine::Text>()->fontSize = size;
+}
+
 // The buttons that go somewhere: a level, the level select, the profile and the settings.
 void BuildWayButtons(MenuParts& parts) {
     Transform* p = parts.mainPanel->transform();
-    Ref<engine::Button> play = ui::Button("PlayButton", p, "PLAY", {{0, 90}, {320, 110}, kBottom});
-    Wire(*play, {}, "LoadThroughLoadingScreen(MainScene)", [] { LoadThroughLoadingScreen("MainScene"); });
-    Opens(*ui::Button("LevelSelectButton", p, "LEVELS", {{-300, 80}, {220, 80}, kBottom}), parts.levelSelect);
-    Opens(*ui::Button("ProfileButton", p, "PROFILE", {{120, -140}, {200, 70}, kTopLeft}), parts.profile);
-    Opens(*ui::Button("SettingsButton", p, "SETTINGS", {{-120, -140}, {200, 70}, kTopRight}), parts.settings);
+    Ref<engine::Button> play = ui::Button("PlayButton", p, "PLAY", ui::At(640, 630, 300, 110));
+    Wire(*play, {}, "PlayProgressLevel", [] {
+        GameManager::chosenLevel = -1;  // the play button plays the progress counter's level
+        LoadThroughLoadingScreen("MainScene");
+    });
+    Opens(*ui::Button("LevelSelectButton", p, "LEVELS", ui::At(360, 640, 200, 80)), parts.levelSelect);
+    Opens(*ui::Button("ProfileButton", p, "PROFILE", SideButton(0, 0)), parts.profile);
+    Ref<engine::Button> settings = ui::Button("SettingsButton", p, "SETTINGS", SideButton(1, 0));
+    CaptionSize(*settings, 32);
+    Opens(*settings, parts.settings);
 }
 
 // The menu manager's small actions: free coins, more games, day and night.
@@ -134,21 +148,23 @@ void BuildActionButtons(MenuParts& parts) {
     Transform* p = parts.mainPanel->transform();
     Ref<Menu_UI_Manager> m = parts.manager;
     Menu_UI_Manager* menu = m.Get();
-    Ref<engine::Button> coins = ui::Button("FreeCoinsButton", p, "FREE COINS", {{-120, -220}, {200, 70}, kTopRight});
+    Ref<engine::Button> coins = ui::Button("FreeCoinsButton", p, "FREE COINS", SideButton(1, 1));
+    CaptionSize(*coins, 30);
     Wire(*coins, m, "ShowRewardedAd", [menu] { menu->ShowRewardedAd(); });
-    Ref<engine::Button> more = ui::Button("MoreGamesButton", p, "MORE GAMES", {{-120, -300}, {200, 70}, kTopRight});
+    Ref<engine::Button> more = ui::Button("MoreGamesButton", p, "MORE GAMES", SideButton(1, 2));
+    CaptionSize(*more, 28);
     Wire(*more, m, "OpenUrl", [menu] { menu->OpenUrl(kMoreGamesUrl); });
     EnvSettings* look = parts.look.Get();
-    Ref<engine::Button> day = ui::Button("DayButton", p, "DAY", {{120, -220}, {200, 70}, kTopLeft});
+    Ref<engine::Button> day = ui::Button("DayButton", p, "DAY", SideButton(0, 1));
     Wire(*day, m, "SetDayNight(1)", [menu, look] { menu->SetDayNight(1); look->SetSettings(); });
-    Ref<engine::Button> night = ui::Button("NightButton", p, "NIGHT", {{120, -300}, {200, 70}, kTopLeft});
+    Ref<engine::Button> night = ui::Button("NightButton", p, "NIGHT", SideButton(0, 2));
     Wire(*night, m, "SetDayNight(0)", [menu, look] { menu->SetDayNight(0); look->SetSettings(); });
 }
 
 // The garage button hides the menu and opens the garage's canvas, as the tasks' way there does.
 void BuildGarageButton(MenuParts& parts) {
     Ref<engine::Button> open =
-        ui::Button("GarageButton", parts.mainPanel->transform(), "GARAGE", {{-560, 80}, {200, 80}, kBottom});
+        ui::Button("GarageButton", parts.mainPanel->transform(), "GARAGE", ui::At(130, 640, 200, 80));
     Ref<GameObject> garage = parts.garage, menu = parts.mainPanel;
     Wire(*open, garage, "Open", [g = garage.Get(), m = menu.Get()] {
         m->SetActive(false);

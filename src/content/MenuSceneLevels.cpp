@@ -5,6 +5,8 @@
 
 #include "content/LoadingScene.h"
 #include "content/MenuSceneParts.h"
+#include "data/GlobalData.h"
+#include "gameplay/GameManager.h"
 #include "menu/LevelManager.h"
 #include "platform/core/Prefab.h"
 #include "platform/ui/Image.h"
@@ -52,9 +54,13 @@ void BuildLevelSelect(MenuParts& parts) {
     levels->totalLevel = kLevels;
     levels->levelParent = grid->transform();
     levels->generalLevel = LevelButtonTemplate();
-    levels->onButtonClick.AddCall({}, "LoadThroughLoadingScreen(MainScene)", [] { LoadThroughLoadingScreen("MainScene"); });
+    // The level stored as chosen is the one the level flow plays next (until one is completed).
+    levels->onButtonClick.AddCall({}, "PlayChosenLevel", [] {
+        GameManager::chosenLevel = GlobalData::CurrentLevel();
+        LoadThroughLoadingScreen("MainScene");
+    });
     LevelManager* l = levels.Get();
-    Wire(*ui::Button("LevelBackButton", panel, "BACK", {{110, -50}, {180, 70}, Vector2(0, 1)}), levels, "Back",
+    Wire(*ui::Button("LevelBackButton", panel, "BACK", {{110, -55}, {180, 80}, Vector2(0, 1)}), levels, "Back",
          [l] { l->Back(); });
     object->SetActive(true);
 }

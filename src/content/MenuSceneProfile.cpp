@@ -18,26 +18,29 @@ namespace {
 
 const Vector2 kTopLeft{0, 1}, kCentre{0.5f, 0.5f};
 constexpr int kNameLength = 16;
+// The avatars' pictures, shown at their own size wherever the chosen one appears.
+constexpr int kAvatar = 96;
 
 const Color kAvatarColors[] = {
     {0.95f, 0.75f, 0.1f}, {0.2f, 0.6f, 0.95f}, {0.9f, 0.3f, 0.3f},
     {0.3f, 0.8f, 0.4f},   {0.7f, 0.4f, 0.9f},  {0.95f, 0.55f, 0.2f},
 };
 
-// A level label with its bar under it.
-void AddLevel(ProfileManager& profile, Transform* parent, const std::string& prefix, Vector2 at) {
-    profile.playerLevelTxt.push_back(ui::Label(prefix + "LevelText", parent, "", {at, {200, 40}, kCentre}, 30));
-    Ref<engine::Image> bar = ui::Picture(prefix + "LevelBar", parent, {at + Vector2(0, -35), {200, 14}, kCentre},
-                                         Color(0.3f, 0.8f, 1.0f));
+// A player level, captioned, with its bar under it; `place` holds the three.
+void AddLevel(ProfileManager& profile, Transform* parent, const std::string& prefix, ui::Place place) {
+    Transform* group = ui::Group(prefix + "Level", parent, place)->transform();
+    ui::Label(prefix + "LevelCaption", group, "Level", ui::At(60, 18, 120, 36), 26);
+    profile.playerLevelTxt.push_back(ui::Label(prefix + "LevelText", group, "", ui::At(155, 18, 70, 36), 28));
+    Ref<engine::Image> bar = ui::Picture(prefix + "LevelBar", group, ui::At(100, 46, 200, 12), Color(0.3f, 0.8f, 1.0f));
     bar->type = engine::Image::Type::Filled;
     profile.progressBar.push_back(bar);
 }
 
 // The name, avatar and level on the main menu.
 void AddMenuBadge(ProfileManager& profile, Transform* menu) {
-    profile.profileImg.push_back(ui::Picture("MenuAvatarImage", menu, {{60, -50}, {64, 64}, kTopLeft}, Color::white()));
-    profile.nameTxt.push_back(ui::Label("PlayerNameText", menu, "", {{200, -35}, {220, 40}, kTopLeft}, 28));
-    AddLevel(profile, menu, "MenuPlayer", {200, -70});
+    profile.profileImg.push_back(ui::Picture("MenuAvatarImage", menu, ui::At(66, 62, kAvatar, kAvatar), Color::white()));
+    profile.nameTxt.push_back(ui::Label("PlayerNameText", menu, "", ui::At(240, 30, 220, 40), 28));
+    AddLevel(profile, menu, "MenuPlayer", ui::At(240, 82, 200, 60));
 }
 
 void AddAvatars(ProfileManager& profile, Transform* panel) {
@@ -45,7 +48,7 @@ void AddAvatars(ProfileManager& profile, Transform* panel) {
         const std::string name = "Avatar" + std::to_string(i);
         Ref<engine::Button> button = ui::Button(name, panel, "", {{-375.0f + 150.0f * i, 150}, {120, 120}, kCentre});
         Ref<engine::Image> image = button->GetComponent<engine::Image>();
-        image->SetSprite(SolidSprite(name, 120, 120, kAvatarColors[i]));
+        image->SetSprite(SolidSprite(name, kAvatar, kAvatar, kAvatarColors[i]));
         image->color = Color::white();
         ProfileManager* p = &profile;
         Wire(*button, Ref<engine::Object>(&profile), "SetAvatar(" + std::to_string(i) + ")", [p, i] { p->SetAvatar(i); });
@@ -57,7 +60,7 @@ void AddAvatars(ProfileManager& profile, Transform* panel) {
 }
 
 Ref<engine::InputField> AddNameInput(ProfileManager& profile, Transform* panel) {
-    Ref<engine::Image> back = ui::Picture("NameInput", panel, {{-100, 0}, {420, 70}, kCentre}, Color(1, 1, 1, 0.9f));
+    Ref<engine::Image> back = ui::Picture("NameInput", panel, {{-100, 0}, {420, 80}, kCentre}, Color(1, 1, 1, 0.9f));
     Ref<engine::InputField> field = back->gameObject()->AddComponent<engine::InputField>();
     field->textComponent = ui::Label("Text", back->transform(), "", {{0, 0}, {400, 60}, kCentre}, 32);
     field->textComponent->color = Color::black();
@@ -67,7 +70,7 @@ Ref<engine::InputField> AddNameInput(ProfileManager& profile, Transform* panel) 
     ProfileManager* p = &profile;
     // Enter applies the name as the button beside the field does.
     field->onEndEdit.AddCall(Ref<engine::Object>(&profile), "ApplyName", [p](const std::string&) { p->ApplyName(); });
-    Wire(*ui::Button("ApplyNameButton", panel, "OK", {{180, 0}, {120, 70}, kCentre}), Ref<engine::Object>(&profile),
+    Wire(*ui::Button("ApplyNameButton", panel, "OK", {{200, 0}, {120, 80}, kCentre}), Ref<engine::Object>(&profile),
          "ApplyName", [p] { p->ApplyName(); });
     return field;
 }
@@ -97,7 +100,7 @@ void BuildProfile(MenuParts& parts) {
     AddMenuBadge(profile, parts.mainPanel->transform());
     profile.profileImg.push_back(ui::Picture("ProfileImage", panel, {{-450, 0}, {120, 120}, kCentre}, Color::white()));
     profile.nameTxt.push_back(ui::Label("ProfileNameText", panel, "", {{-100, 70}, {420, 50}, kCentre}, 36));
-    AddLevel(profile, panel, "Player", {450, 20});
+    AddLevel(profile, panel, "Player", {{450, 20}, {200, 60}, kCentre});
     profile.progressTxt = ui::Label("LevelProgressText", panel, "", {{450, -40}, {200, 36}, kCentre}, 24);
     AddAvatars(profile, panel);
     profile.inputFeild = AddNameInput(profile, panel);

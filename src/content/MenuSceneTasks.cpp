@@ -25,8 +25,10 @@ namespace {
 const Vector2 kCentre{0.5f, 0.5f};
 constexpr int kSlots = 3;
 
-// One definition of each kind; slot k draws from this list turned by 2k places, so that the
-// three slots show three different kinds for any stored task index.
+// One definition of each kind the game counts (levels won in a row, coins earned in levels,
+// cars bought and upgrades bought in the garage; nothing in a taxi game kills); slot k draws
+// from this list turned by k places, so that the three slots show three different kinds for any
+// stored task index.
 std::vector<Task::Tasks> BaseDefinitions(const engine::SpriteRef& coins) {
     auto make = [&](Type type, int count, int reward, std::string target = {}) {
         Task::Tasks d;
@@ -37,14 +39,13 @@ std::vector<Task::Tasks> BaseDefinitions(const engine::SpriteRef& coins) {
         d.rewardSprite = coins;
         return d;
     };
-    return {make(Type::winStreak, 3, 300),           make(Type::earnCoins, 1000, 400),
-            make(Type::softPurchase_any, 1, 500),     make(Type::softPurchase_upgrade, 2, 300),
-            make(Type::killAny, 5, 200),              make(Type::killByName, 3, 250, "Police Cars")};
+    return {make(Type::winStreak, 3, 300), make(Type::earnCoins, 1000, 400), make(Type::softPurchase_any, 1, 500),
+            make(Type::softPurchase_upgrade, 2, 300)};
 }
 
 std::vector<Task::Tasks> SlotDefinitions(int slot, const engine::SpriteRef& coins) {
     std::vector<Task::Tasks> base = BaseDefinitions(coins);
-    std::rotate(base.begin(), base.begin() + (2 * slot) % static_cast<int>(base.size()), base.end());
+    std::rotate(base.begin(), base.begin() + slot % static_cast<int>(base.size()), base.end());
     return base;
 }
 
@@ -85,7 +86,7 @@ void BuildOpenButton(const MenuParts& parts) {
     SolidSprite("TaskNotAvailable", 200, 80, Color(0.85f, 0.85f, 0.85f));
     SolidSprite("TaskCoins", 40, 40, Color(1, 0.85f, 0.1f));
     Ref<engine::Button> open =
-        ui::Button("DailyTasksButton", parts.mainPanel->transform(), "TASKS", {{300, 80}, {220, 80}, Vector2(0.5f, 0)});
+        ui::Button("DailyTasksButton", parts.mainPanel->transform(), "TASKS", ui::At(920, 640, 200, 80));
     Wire(*open, parts.dailyTasks, "SetActive(true)", [panel = parts.dailyTasks.Get()] {
         panel->SetActive(true);
         if (!panel->transform()->Find("TaskSlot1")) AddSlots(panel->transform());

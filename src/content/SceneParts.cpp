@@ -2,6 +2,7 @@
 #include "content/SceneParts.h"
 
 #include "analytics/GA_Analytics.h"
+#include "data/GlobalData.h"
 #include "menu/EnvSettings.h"
 #include "menu/SoundManager.h"
 #include "platform/audio/AudioClips.h"
@@ -41,7 +42,10 @@ void AddAnalytics() { GameObject::Create("GA_Analytics")->AddComponent<GA_Analyt
 
 Ref<SoundManager> AddSoundManager() {
     Ref<GameObject> object = Inactive("SoundManager");
-    object->AddComponent<engine::AudioSource>()->SetLoop(true);
+    Ref<engine::AudioSource> source = object->AddComponent<engine::AudioSource>();
+    source->SetLoop(true);
+    // The music plays at the stored volume in every scene, not only once the settings open.
+    source->SetVolume(GlobalData::musicVolume());
     Ref<SoundManager> sound = object->AddComponent<SoundManager>();
     sound->click_clip = engine::AudioClips::Get("click");
     sound->unlock_clip = engine::AudioClips::Get("unlock");

@@ -25,9 +25,13 @@ void Position(GameObject& object, const Place& place) {
 
 }  // namespace
 
+Place At(float x, float y, float width, float height) { return Place{{x, -y}, {width, height}, {0, 1}}; }
+
 Ref<GameObject> Canvas(const std::string& name, Transform* parent, int sortingOrder) {
     Ref<GameObject> canvas = engine::CreateUIObject(name, parent);
-    canvas->AddComponent<engine::Canvas>()->sortingOrder = sortingOrder;
+    Ref<engine::Canvas> surface = canvas->AddComponent<engine::Canvas>();
+    surface->sortingOrder = sortingOrder;
+    surface->referenceResolution = kCanvasSize;
     return canvas;
 }
 

@@ -1,11 +1,12 @@
 // Building UI objects for scenes and templates: canvases, panels, labels, images and buttons,
-// placed on the 1280 x 720 reference canvas. Positions are anchored positions from the anchor
+// placed on the 1280 x 720 canvas of TouchSize.h. Positions are anchored positions from the anchor
 // (by default the centre of the parent), y up.
 #pragma once
 
 #include <functional>
 #include <string>
 
+#include "content/TouchSize.h"
 #include "platform/core/Core.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -18,6 +19,8 @@ struct Place {
     engine::Vector2 size{200, 60};
     engine::Vector2 anchor{0.5f, 0.5f};  // in the parent, 0..1 each way
 };
+// A place given as on a screenshot: the centre (x, y) from the parent's top-left corner, y down.
+Place At(float x, float y, float width, float height);
 
 // A screen canvas at the reference resolution.
 engine::Ref<engine::GameObject> Canvas(const std::string& name, engine::Transform* parent, int sortingOrder = 0);

@@ -85,8 +85,13 @@ void GameManager::Init() {
     if (currentQuest) LoadPlayer();
 }
 
+int GameManager::chosenLevel = -1;
+
 void GameManager::GetQuestId() {
-    questId = isTestLevel ? testId : UsableLevel(GlobalData::UnlockedLevels(), true);
+    const int progress = UsableLevel(GlobalData::UnlockedLevels(), true);
+    const bool chosen = !isTestLevel && chosenLevel >= 0 && chosenLevel < progress;
+    replaying = chosen;
+    questId = isTestLevel ? testId : chosen ? chosenLevel : progress;
     engine::Log::Write("Level Id: " + std::to_string(questId));
 }
 
@@ -168,7 +173,10 @@ void GameManager::QuestComplete() {
 
 void GameManager::AdvanceProgress() {
     const int unlocked = UsableLevel(GlobalData::UnlockedLevels(), false);
-    if (unlocked < lastLevel) {
+    chosenLevel = -1;  // the next level is the progress counter's again
+    if (replaying) {
+        engine::Log::Write("Level replayed; progress stays at " + std::to_string(unlocked));
+    } else if (unlocked < lastLevel) {
         GlobalData::UnlockedLevels(unlocked + 1);
         engine::Log::Write("Level Unlocked : " + std::to_string(unlocked + 1));
     } else {

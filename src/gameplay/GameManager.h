@@ -40,6 +40,10 @@ public:
     int xp = 0;
     bool isTestLevel = false;
     int testId = 0;
+    // A level the player chose on the level select, to be played instead of the progress
+    // counter's level until a level is completed; -1 when none. A choice beyond the counter
+    // (a locked level) is ignored. Kept across scene loads (a retry and the cut-scene keep it).
+    static int chosenLevel;
     bool isTestPlayer = false;
     int testPlayer = 0;
 
@@ -90,4 +94,7 @@ private:
     bool ClaimEnd(const char* operation);
 
     bool ended = false;
+    // The level played is an earlier one than the progress counter's: completing it pays as
+    // usual but leaves the counter where it is.
+    bool replaying = false;
 };

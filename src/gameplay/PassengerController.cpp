@@ -117,6 +117,9 @@ void PassengerController::PickAnyLocation() {
         return;
     }
     p_DropLocation->locationPicked = true;
+    // The escorts walk to where this passenger really goes: the zone taken here, which need
+    // not be the zone the level placed beside the passenger.
+    if (multipassengerCheck && p_DropLocation->dropWalkPos) walkpoint = p_DropLocation->dropWalkPos;
     playerController->p_DropLocations.push_back(Ref<Transform>(p_DropLocation->transform()));
     p_DropLocation->currentPassengerController = Ref<PassengerController>(this);
     playerController->currentPassengers.push_back(Ref<PassengerController>(this));

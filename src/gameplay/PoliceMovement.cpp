@@ -30,10 +30,14 @@ void PoliceMovement::BoardingStep() {
     Transform* doorPoint = Door();
     if (!doorPoint) return;
     const Vector3 door = doorPoint->position();
-    transform()->SetPosition(
-        Vector3::MoveTowards(transform()->position(), door, moveSpeed * Time::deltaTime()));
+    const float step = moveSpeed * Time::deltaTime();
+    // Arrival is the step that lands on the door. Reading the position back is not enough: far
+    // from the origin its round trip through the officer's parent can miss the door by more than
+    // the engine's equality allows, and the officer would then chase the door for ever.
+    const bool arrives = Vector3::Distance(transform()->position(), door) <= step;
+    transform()->SetPosition(arrives ? door : Vector3::MoveTowards(transform()->position(), door, step));
     Log::Write("working");
-    if (transform()->position() == door) {
+    if (arrives) {
         gameObject()->SetActive(false);
         playerStopCheck = false;
     }
@@ -57,11 +61,15 @@ void PoliceMovement::ExitStep() {
 }
 
 void PoliceMovement::checksides() {
-    const float x = transform()->InverseTransformPoint(players->transform()->position()).x;
+    // The door on the officer's own side of the taxi (the sign of its x in the taxi's frame;
+    // left is door 0). Which way the officer faces plays no part: an officer turned towards the
+    // taxi sees it dead ahead, and reading the taxi's side from the officer would then flip
+    // between the doors, or send it round to the far door through the car.
+    const float x = players->transform()->InverseTransformPoint(transform()->position()).x;
     if (x < 0.0f)
-        index = 1;
-    else if (x > 0.0f)
         index = 0;
+    else if (x > 0.0f)
+        index = 1;
 }
 
 Coroutine PoliceMovement::wait_off() {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ads/AdsManager_new.h"
+#include "data/Figures.h"
 #include "data/GlobalData.h"
 #include "gameplay/GameManager.h"
 #include "hud/HudWidgets.h"
@@ -84,7 +85,12 @@ void UIManager::ChooseInstruction() {
 }
 
 void UIManager::ShowGameCoins() {
-    SetLabel(gameCoinsTxt, "earned $" + std::to_string(GlobalData::Coins()));
+    shownCoins = GlobalData::Coins();
+    SetLabel(gameCoinsTxt, "earned $" + Figure(shownCoins));
+}
+
+void UIManager::LateUpdate() {
+    if (GlobalData::Coins() != shownCoins) ShowGameCoins();
 }
 
 void UIManager::ShowWinStreak() {
@@ -130,9 +136,9 @@ void UIManager::CoinCollect() {
 }
 
 void UIManager::SetTextsOnQuestComplete(int goldenCoins, int silverCoins, int xp) {
-    SetLabel(goldenCoinsTxt, std::to_string(goldenCoins));
-    SetLabel(silverCoinsTxt, std::to_string(silverCoins));
-    SetLabel(xpTxt, std::to_string(xp));
+    SetLabel(goldenCoinsTxt, Figure(goldenCoins));
+    SetLabel(silverCoinsTxt, Figure(silverCoins));
+    SetLabel(xpTxt, Figure(xp));
     GlobalData::QuestCoins(engine::SaturatingAdd(GlobalData::QuestCoins(), goldenCoins));
     GlobalData::Coins(engine::SaturatingAdd(GlobalData::Coins(), goldenCoins));
     GlobalData::XP(engine::SaturatingAdd(GlobalData::XP(), xp));

@@ -101,6 +101,9 @@ public:
 
     void Awake() override;
     void Start() override;
+    // Keeps the coin label on the balance whenever it changes (a checkpoint's reward or fine, a
+    // fare, a purchase), not only when a flying coin lands.
+    void LateUpdate() override;
 
     void ShowForBonusLevel();
     void SetInstructions();
@@ -134,4 +137,6 @@ public:
 private:
     void Init();
     void ChooseInstruction();
+
+    int shownCoins = 0;  // the balance gameCoinsTxt last showed
 };

@@ -6,6 +6,7 @@
 
 #include "ads/AdsManager_new.h"
 #include "analytics/GA_Analytics.h"
+#include "data/Figures.h"
 #include "data/GlobalData.h"
 #include "menu/SceneFields.h"
 #include "menu/SoundManager.h"
@@ -56,7 +57,7 @@ void Menu_UI_Manager::OnDisable() {
 
 void Menu_UI_Manager::UpdateCoinsTxt() {
     for (const engine::Ref<engine::Text>& label : coinsTxt) {
-        SetLabel(label, std::to_string(GlobalData::Coins()));
+        SetLabel(label, Figure(GlobalData::Coins()));
     }
 }
 

@@ -38,6 +38,8 @@ class Menu_UI_Manager : public engine::Behaviour {
     engine::Ref<engine::GameObject> playButton;
     engine::Ref<engine::GameObject> upgradeBtn;
     engine::Ref<engine::Text> priceTxt;
+    // The coin price of one upgrade step of the car on show (may be none).
+    engine::Ref<engine::Text> upgradePriceTxt;
     engine::Ref<engine::Text> adsTxt;
     engine::Ref<engine::Text> playerNameTxt;
     std::vector<engine::Ref<engine::Text>> upgradeFectorTxt;

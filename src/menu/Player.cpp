@@ -2,6 +2,7 @@
 // upgrade step.
 #include "menu/Player.h"
 
+#include "data/Figures.h"
 #include "data/GlobalData.h"
 #include "menu/Menu_UI_Manager.h"
 #include "menu/PlayerSelection.h"
@@ -85,8 +86,8 @@ void Player::UpdateLockUI() {
     if (!ui) return;
     Show(ui->buyButtons, !open);
     Show(ui->playButton, open);
-    if (!open) return;  // a locked car leaves the upgrade button as it was
-    const bool upgradable = health_pref() < maxSpecs;
+    // A car the player does not own cannot be upgraded: its button would spend coins on it.
+    const bool upgradable = open && health_pref() < maxSpecs;
     Show(ui->upgradeBtn, upgradable);
     ui->ShowUpgrade(upgradable ? "+10" : "");
 }
@@ -118,7 +119,8 @@ void Player::Upgrade() {
 void Player::OnPlayerClick(bool status) {
     Show(highlighter, status);
     if (Menu_UI_Manager* ui = Menu()) {
-        SetLabel(ui->priceTxt, std::to_string(price_Coins));
+        SetLabel(ui->priceTxt, Figure(price_Coins));
+        SetLabel(ui->upgradePriceTxt, Figure(price_upgrade));
         SetLabel(ui->adsTxt, std::to_string(videos_watched()) + "/" + std::to_string(price_Ads));
         SetLabel(ui->playerNameTxt, name);
     }

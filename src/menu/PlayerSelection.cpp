@@ -99,6 +99,9 @@ void PlayerSelection::BuyUsing_Coins() {
     GlobalData::Coins(engine::SaturatingSubtract(GlobalData::Coins(), price));
     if (Menu_UI_Manager::ins) Menu_UI_Manager::ins->UpdateCoinsTxt();
     UnlockPlayer();
+    // The daily tasks and the profile count what the garage sells.
+    GlobalData::SoftPurchase_Any(engine::SaturatingAdd(GlobalData::SoftPurchase_Any(), 1));
+    GlobalData::TotalPlayerPurchased(engine::SaturatingAdd(GlobalData::TotalPlayerPurchased(), 1));
     ReportPurchase(price, "Players", car->name);
     PlaySound(&SoundManager::unlock_clip);
 }
@@ -114,6 +117,8 @@ void PlayerSelection::UpgradePlayer() {
     GlobalData::Coins(engine::SaturatingSubtract(GlobalData::Coins(), price));
     if (Menu_UI_Manager::ins) Menu_UI_Manager::ins->UpdateCoinsTxt();
     car->Upgrade();
+    GlobalData::SoftPurchase_Upgrade(engine::SaturatingAdd(GlobalData::SoftPurchase_Upgrade(), 1));
+    GlobalData::TotalUpgrades(engine::SaturatingAdd(GlobalData::TotalUpgrades(), 1));
     if (selectionAnim) selectionAnim->Play("Upgrade");
     ReportPurchase(price, "Upgrades", car->name);
     PlaySound(&SoundManager::upgrade_clip);

@@ -41,6 +41,20 @@ TEST(CommandLineTest, HeadlessOptionsAreParsed) {
     EXPECT_FALSE(plain.demo);
 }
 
+TEST(CommandLineTest, TheWindowTakesAStoreAndTheAdvertsAndNothingElse) {
+    app::ParseResult window = ParseArgs(Split("--prefs /p/w.sqlite --ads off"));
+    EXPECT_EQ(window.error, "");
+    EXPECT_EQ(window.options.command, Command::Window);
+    EXPECT_EQ(window.options.prefsPath, "/p/w.sqlite");
+    EXPECT_EQ(window.options.ads, app::AdsMode::Off);
+    EXPECT_EQ(ParseArgs(Split("--ads test")).options.ads, app::AdsMode::Test);
+    for (const char* line : {"--prefs /p --frames 3", "--ads off --seed 2", "--script s.txt", "--ads"}) {
+        app::ParseResult refused = ParseArgs(Split(line));
+        EXPECT_NE(refused.error, "") << line;
+        EXPECT_TRUE(refused.showUsage) << line;
+    }
+}
+
 TEST(CommandLineTest, CommandsAreRecognised) {
     EXPECT_EQ(ParseArgs({}).options.command, Command::Window);
     EXPECT_TRUE(ParseArgs({}).options.frameLimit);

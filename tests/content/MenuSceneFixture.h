@@ -9,6 +9,8 @@
 #include "menu/MenuFixture.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Core.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UI.h"
 
@@ -44,10 +46,18 @@ protected:
         return label ? label->PlainText() : std::string();
     }
 
-    // Clicks as a player would and lets the click take effect.
+    // Presses the control as a finger would, with a tap at its centre, and lets the tap take
+    // effect. False (with the reason) when no finger could: there is no interactable control of
+    // that name, or its centre is covered or off the screen.
     bool Click(const std::string& name) {
-        bool clicked = engine::UI::ClickButton(name);
+        engine::Ref<engine::Selectable> control = engine::UI::FindControl(name);
+        if (!control || !control->IsInteractable()) return false;
+        const std::string miss = engine::UI::WhyAFingerMisses(*control);
+        EXPECT_EQ(miss, "") << "a finger cannot press " << name;
+        if (!miss.empty()) return false;
+        const engine::Vector2 centre = control->GetComponent<engine::RectTransform>()->ScreenRect().center();
+        engine::UI::Tap(centre.x, centre.y);
         Step();
-        return clicked;
+        return true;
     }
 };

@@ -11,6 +11,7 @@
 #include "platform/ui/RectTransform.h"
 #include "scene/MenuCamera.h"
 #include "data/GlobalData.h"
+#include "gameplay/GameManager.h"
 #include "menu/Album.h"
 #include "menu/EnvSettings.h"
 #include "menu/LevelManager.h"
@@ -24,7 +25,10 @@
 #include "menu/SoundManager.h"
 #include "menu/Task.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/Button.h"
 #include "platform/render/Sprite.h"
 #include "platform/store/PrefsStore.h"
@@ -38,6 +42,7 @@ namespace {
 class MenuSceneTest : public MenuSceneFixture {
 protected:
     void SetUp() override { Load("Menu"); }
+    void TearDown() override { GameManager::chosenLevel = -1; }
     void Reload() { Load("Menu"); }
 
     bool Clickable(const std::string& name) { return static_cast<bool>(engine::UI::FindButton(name)); }
@@ -99,7 +104,10 @@ TEST_F(MenuSceneTest, HoldsTheCarsTasksAvatarsLevelsAndMap) {
         EXPECT_EQ(slot->tasks.size(), slots[0]->tasks.size()) << "slots share one task index";
         for (const Task::Tasks& d : slot->tasks) kinds.insert(d.type);
     }
-    EXPECT_EQ(kinds.size(), 6u);
+    // Only what the game counts: levels won in a row, coins earned, cars and upgrades bought.
+    EXPECT_EQ(kinds, (std::set<Task::Tasks::Type>{Task::Tasks::Type::winStreak, Task::Tasks::Type::earnCoins,
+                                                  Task::Tasks::Type::softPurchase_any,
+                                                  Task::Tasks::Type::softPurchase_upgrade}));
     EXPECT_EQ(engine::FindObjectOfType<ProfileManager>()->avatarsSprites.size(), 6u);
     ASSERT_EQ(LevelManager::instance->levelButtons.size(), 18u);
     EXPECT_EQ(LevelManager::instance->levelButtons[17]->name(), "LevelButton18");
@@ -122,13 +130,14 @@ TEST_F(MenuSceneTest, AFreshStartShowsNoCoinsTheFirstCarAndLevelNightAndMenuMusi
     engine::Ref<engine::AudioSource> music = SoundManager::ins->GetComponent<engine::AudioSource>();
     EXPECT_EQ(music->clip(), SoundManager::ins->clipMenu);
     EXPECT_TRUE(music->isPlaying());
-    ASSERT_TRUE(Click("LevelSelectButton"));
-    EXPECT_TRUE(Clickable("LevelButton1"));
-    EXPECT_FALSE(Clickable("LevelButton2"));
     ASSERT_TRUE(Click("SettingsButton"));
     EXPECT_EQ(Shown("MusicText"), "50%");
     EXPECT_TRUE(Named("QualityIndicator0")->activeSelf());
     EXPECT_FALSE(Named("QualityIndicator1")->activeSelf());
+    ASSERT_TRUE(Click("SettingsCloseButton"));
+    ASSERT_TRUE(Click("LevelSelectButton"));
+    EXPECT_TRUE(Clickable("LevelButton1"));
+    EXPECT_FALSE(Clickable("LevelButton2"));
     ASSERT_TRUE(engine::UI::ClickButton("PlayButton"));
     EXPECT_EQ(LoadingTarget(), "MainScene");
 }
@@ -141,7 +150,7 @@ TEST_F(MenuSceneTest, TheGarageBuysACarAndItsPlayButtonChoosesItAndGoesToALevel)
     EXPECT_FALSE(Clickable("PlayButton")) << "the menu hides behind the garage";
     ASSERT_TRUE(Click("CarButton1"));
     EXPECT_EQ(Shown("CarNameText"), "City Hatch");
-    EXPECT_EQ(Shown("PriceText"), "1500");
+    EXPECT_EQ(Shown("PriceText"), "1,500");
     EXPECT_EQ(Shown("AdsText"), "0/3");
     EXPECT_FALSE(Clickable("GaragePlayButton"));
     ASSERT_TRUE(Click("BuyCoinsButton"));
@@ -187,8 +196,8 @@ TEST_F(MenuSceneTest, AClaimedTaskPaysThroughTheRewardPanelAndTheOtherTasksLeadW
     engine::PlayerPrefs::SetInt(PrefKeys::CurrentTask, 0);
     Reload();
     ASSERT_TRUE(Click("DailyTasksButton"));
-    EXPECT_EQ(Shown("TaskText2"), "Purchase any player in dino park");
-    ASSERT_TRUE(Click("TaskButton2"));
+    EXPECT_EQ(Shown("TaskText3"), "Purchase any player in dino park");
+    ASSERT_TRUE(Click("TaskButton3"));
     EXPECT_TRUE(GarageOpen());
     EXPECT_FALSE(Named("DailyTasksPanel")->activeSelf());
     EXPECT_FALSE(Named("MainMenuPanel")->activeSelf());
@@ -291,3 +300,112 @@ TEST_F(MenuSceneTest, TheCameraTurnsToEachPanelsPoseAndBack) {
     EXPECT_TRUE(camera->transform()->position() == eye);
 }
 
+TEST_F(MenuSceneTest, TheLevelChosenIsTheLevelPlayedAndAReplayLeavesTheProgress) {
+    GlobalData::UnlockedLevels(5);
+    Reload();
+    ASSERT_TRUE(Click("LevelSelectButton"));
+    ASSERT_TRUE(Click("LevelButton2"));
+    EXPECT_EQ(GlobalData::CurrentLevel(), 1);
+    for (int frame = 0; frame < 600 && !(scene().name() == "MainScene" && GameManager::instace); ++frame) Step();
+    ASSERT_EQ(scene().name(), "MainScene");
+    EXPECT_EQ(GameManager::instace->questId, 1);
+    GameManager::instace->QuestComplete();
+    EXPECT_EQ(GlobalData::UnlockedLevels(), 5);
+}
+
+TEST_F(MenuSceneTest, ThePlayButtonsPlayTheProgressLevelAfterALevelWasChosen) {
+    GameManager::chosenLevel = 0;
+    ASSERT_TRUE(Click("PlayButton"));
+    EXPECT_EQ(GameManager::chosenLevel, -1);
+    Reload();
+    GameManager::chosenLevel = 0;
+    ASSERT_TRUE(Click("GarageButton"));
+    ASSERT_TRUE(Click("GaragePlayButton"));
+    EXPECT_EQ(GameManager::chosenLevel, -1);
+}
+
+TEST_F(MenuSceneTest, EveryCarOfTheGarageShowsItsOwnColour) {
+    const std::vector<CarDefinition> cars = LoadCars(CarsFile());
+    std::set<const engine::Material*> paints;
+    for (std::size_t i = 0; i < cars.size(); ++i) {
+        const engine::Material* paint = nullptr;
+        for (const engine::Ref<engine::MeshRenderer>& part : PlayerSelection::ins->playerGo[i]->GetComponentsInChildren<engine::MeshRenderer>(true)) {
+            if (part->sharedMaterial() && part->sharedMaterial()->color == cars[i].color) paint = part->sharedMaterial().get();
+        }
+        ASSERT_NE(paint, nullptr) << cars[i].name << " shows no part in its own colour";
+        paints.insert(paint);
+    }
+    EXPECT_EQ(paints.size(), cars.size());
+}
+
+TEST_F(MenuSceneTest, TheCarsStandOnTheirStageOnlyWhileTheGarageIsOpen) {
+    engine::Ref<engine::GameObject> stage = Named("CarStage");
+    EXPECT_FALSE(stage->activeInHierarchy()) << "no car on the menu's map";
+    ASSERT_TRUE(Click("GarageButton"));
+    EXPECT_TRUE(stage->activeInHierarchy());
+    EXPECT_TRUE(On<engine::Image>("AlbumImage")->sprite()) << "the card shows the chosen car";
+    ASSERT_TRUE(Click("GarageBackButton"));
+    EXPECT_FALSE(stage->activeInHierarchy());
+    engine::PlayerPrefs::SetInt(PrefKeys::CurrentTask, 2);  // the first slot's task leads to the garage
+    Reload();
+    ASSERT_TRUE(Click("DailyTasksButton"));
+    ASSERT_TRUE(Click("TaskButton1"));
+    EXPECT_TRUE(GarageOpen());
+    EXPECT_TRUE(Named("CarStage")->activeInHierarchy());
+}
+
+TEST_F(MenuSceneTest, ALockedCarOffersOnlyItsPurchaseAndAnOwnedOneItsUpgradeAtItsPrice) {
+    GlobalData::Coins(2000);
+    Reload();
+    ASSERT_TRUE(Click("GarageButton"));
+    EXPECT_EQ(Shown("UpgradePriceText"), "150");
+    ASSERT_TRUE(Click("CarButton1"));
+    EXPECT_FALSE(Clickable("UpgradeButton")) << "no upgrade for a car the player does not own";
+    ASSERT_TRUE(Click("BuyCoinsButton"));
+    EXPECT_EQ(GlobalData::Coins(), 500);
+    EXPECT_EQ(Shown("UpgradePriceText"), "200");
+    ASSERT_TRUE(Click("UpgradeButton"));
+    EXPECT_EQ(GlobalData::Coins(), 300);
+    EXPECT_EQ(Shown("HealthText"), "50");
+}
+
+// Where the slider's fill ends and its handle stands, as fractions of the track's width.
+struct SliderLook {
+    float fillEnd, handleAt;
+};
+SliderLook Look(const engine::Slider& slider) {
+    const engine::Rect track = slider.fillRect->transform()->parent()->gameObject()->GetComponent<engine::RectTransform>()->ScreenRect();
+    const engine::Rect fill = slider.fillRect->ScreenRect(), handle = slider.handleRect->ScreenRect();
+    return {(fill.xMax() - track.x) / track.width, (handle.center().x - track.x) / track.width};
+}
+
+TEST_F(MenuSceneTest, SlidersFillTheirTrackUpToTheStoredValueWithTheHandleThere) {
+    for (float stored : {0.0f, 0.3f, 1.0f}) {
+        GlobalData::musicVolume(stored);
+        Reload();
+        ASSERT_TRUE(Click("SettingsButton"));
+        const SliderLook look = Look(*On<engine::Slider>("MusicSlider"));
+        EXPECT_NEAR(look.fillEnd, stored, 0.01f) << stored;
+        EXPECT_NEAR(look.handleAt, stored, 0.01f) << stored;
+    }
+}
+
+TEST_F(MenuSceneTest, AFingerOnTheMusicSliderSetsTheVolumeWhereItLands) {
+    ASSERT_TRUE(Click("SettingsButton"));
+    const engine::Rect track = On<engine::RectTransform>("MusicSlider")->ScreenRect();
+    engine::UI::Tap(track.x + 1, track.center().y);
+    Step();
+    EXPECT_NEAR(GlobalData::musicVolume(), 0.0f, 0.01f);
+    EXPECT_EQ(Shown("MusicText"), "0%");
+    EXPECT_FLOAT_EQ(MusicSourceVolume(), GlobalData::musicVolume());
+}
+
+TEST_F(MenuSceneTest, TheStoredMusicVolumeIsTheVolumeOfALevelsMusic) {
+    GlobalData::musicVolume(0.0f);
+    Load("MainScene");
+    ASSERT_TRUE(SoundManager::ins);
+    EXPECT_FLOAT_EQ(MusicSourceVolume(), 0.0f);
+    GlobalData::musicVolume(0.7f);
+    Load("MainScene");
+    EXPECT_FLOAT_EQ(MusicSourceVolume(), 0.7f);
+}

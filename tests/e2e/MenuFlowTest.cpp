@@ -1,6 +1,7 @@
-// The menu played headless from scripts that click by name as a player would, each from a fresh
-// store: the first start, buying and driving a car, upgrading to the cap, claiming a task,
-// profile and settings changes that outlive a restart, and the kinds of the keys written.
+// The menu played headless from scripts that press controls by position as a player would,
+// each from a fresh store: the first start, buying and driving a car, upgrading to the cap,
+// claiming a task, profile and settings changes that outlive a restart, and the kinds of the
+// keys written.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -101,7 +102,7 @@ TEST_F(MenuFlowTest, AFirstStartShowsTheLoadingScreenThenNoCoinsAndTheFirstCarRe
 TEST_F(MenuFlowTest, ACarBoughtWithCoinsAndChosenIsTheCarOfTheLevel) {
     Seed("GameCoins", "3000");
     Outcome run = Script("buy_and_play.txt");
-    EXPECT_EQ(Printed(run.out, 4), (std::vector<std::string>{"1500", "1500", "City Hatch", "1500"}));
+    EXPECT_EQ(Printed(run.out, 4), (std::vector<std::string>{"1,500", "1,500", "City Hatch", "1,500"}));
     EXPECT_EQ(Stored("Car1"), "1\n");
     EXPECT_EQ(Stored("PlayerID"), "1\n");
     EXPECT_EQ(Stored("Health1"), "40\n");
@@ -130,10 +131,52 @@ TEST_F(MenuFlowTest, TheEventLogRecordsThePurchaseTheMenuExitAndTheLevelWithItsC
     EXPECT_EQ(count("\"event\":"), static_cast<long>(lines.size())) << "one event a line";
 }
 
+TEST_F(MenuFlowTest, MusicSlidToNothingByAFingerStaysSilentInTheLevel) {
+    Outcome run = Script("mute_music.txt");
+    EXPECT_EQ(Printed(run.out, 1), (std::vector<std::string>{"0%"}));
+    EXPECT_EQ(Stored("musicVolume"), "0\n");
+}
+
+TEST_F(MenuFlowTest, AnEarlierLevelChosenIsPlayedAndTheProgressStays) {
+    Seed("UnlockedLevels", "5");
+    Script("replay_level.txt");
+    const std::string log = testsupport::ReadFile(folder.File("log"));
+    EXPECT_NE(log.find("Level Id: 1\n"), std::string::npos) << log.substr(0, 2000);
+    EXPECT_EQ(log.find("Level Id: 5"), std::string::npos);
+    EXPECT_EQ(Stored("UnlockedLevels"), "5\n");
+}
+
+TEST_F(MenuFlowTest, ATaskOfEveryKindTheSlotsOfferIsDoneAndClaimed) {
+    struct Case {
+        const char* task;           // the stored task index that puts the kind in the first slot
+        const char* counterKey;     // a counter the level flow raises, seeded; or none
+        const char* counter;
+        const char* garage;         // the garage visit that does the task by finger; or none
+        const char* coins;          // what the visit spends
+        std::vector<std::string> printed;
+    };
+    const Case cases[] = {
+        {"0", "WinStreak_Local", "4", nullptr, "0", {"Complete 3 Quests without lossing ", "4/3", "300", "300"}},
+        {"1", "QuestCoins", "1001", nullptr, "0", {"Earn 1000 Coins by completing quests", "1001/1000", "400", "400"}},
+        {"2", nullptr, nullptr, "buy_two_cars.txt", "4500", {"Purchase any player in dino park", "2/1", "500", "500"}},
+        {"3", nullptr, nullptr, "three_upgrades.txt", "450", {"Upgrade any player in dino park", "3/2", "300", "300"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.printed[0]);
+        prefs = folder.File(std::string("task") + c.task + "/prefs.sqlite");
+        Seed("currentTask", c.task);
+        Seed("GameCoins", c.coins);
+        if (c.counterKey) Seed(c.counterKey, c.counter);
+        if (c.garage) Script(c.garage);
+        EXPECT_EQ(Printed(Script("claim_task.txt").out, 4), c.printed);
+    }
+}
+
 TEST_F(MenuFlowTest, UpgradesRaiseEverySpecToTheCapAndThenTheButtonIsGone) {
     Seed("GameCoins", "1000");
     Outcome run = Script("upgrade_to_cap.txt");
-    EXPECT_EQ(Printed(run.out, 3), (std::vector<std::string>{"100", "100", "100"}));
+    // The price shows before the first step, and the step costs it.
+    EXPECT_EQ(Printed(run.out, 6), (std::vector<std::string>{"150", "1,000", "850", "100", "100", "100"}));
     EXPECT_FALSE(HasLineStarting(run.out, "UpgradeButton")) << run.out;
     EXPECT_EQ(Stored("health_pref0"), "100\n");
 }

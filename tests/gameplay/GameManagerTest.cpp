@@ -26,6 +26,7 @@ protected:
         for (int n = 0; n <= 17; ++n) RegisterLevel(n, {.start = {3.0f, 0.0f, 4.0f}});
     }
     ~GameManagerTest() override {
+        GameManager::chosenLevel = -1;
         for (const char* name : {"Menu", "MainScene", "MainCutSceneCapturee"})
             SceneManager::RegisterScene(name, nullptr);
     }
@@ -81,6 +82,38 @@ TEST_F(GameManagerTest, LevelAndCarFollowStoredProgressOrTheTestSwitches) {
     }
 }
 
+TEST_F(GameManagerTest, AChosenEarlierLevelIsPlayedAndItsCompletionLeavesTheProgress) {
+    struct Case {
+        int chosen;
+        const char* level;
+        int progressAfter;
+    };
+    // Progress 5 throughout: an earlier level replays; the progress level, a locked one and no
+    // choice all play level 5 and advance.
+    const Case cases[] = {{1, "Level1", 5}, {0, "Level0", 5}, {5, "Level5", 6}, {9, "Level5", 6}, {-1, "Level5", 6}};
+    for (const Case& c : cases) {
+        GlobalData::UnlockedLevels(5);
+        GameManager::chosenLevel = c.chosen;
+        engine::Ref<GameManager> manager = MakeScene();
+        ASSERT_TRUE(manager->currentQuest) << c.chosen;
+        EXPECT_EQ(manager->currentQuest->name(), c.level) << c.chosen;
+        const int coins = GlobalData::Coins(), played = GlobalData::QuestId_Global();
+        manager->QuestComplete();
+        EXPECT_EQ(GlobalData::UnlockedLevels(), c.progressAfter) << c.chosen;
+        EXPECT_GT(GlobalData::Coins(), coins) << "a replay pays as usual";
+        EXPECT_EQ(GlobalData::QuestId_Global(), played + 1);
+        EXPECT_EQ(GameManager::chosenLevel, -1) << "after a win the progress level is next";
+    }
+}
+
+TEST_F(GameManagerTest, AFailedChosenLevelIsTheLevelOfTheRetry) {
+    GlobalData::UnlockedLevels(5);
+    GameManager::chosenLevel = 2;
+    MakeScene()->QuestFail();
+    EXPECT_EQ(GameManager::chosenLevel, 2);
+    EXPECT_EQ(MakeScene()->currentQuest->name(), "Level2");
+}
+
 TEST_F(GameManagerTest, CompletionAdvancesProgressAndWrapsFromSeventeenToSix) {
     struct Case {
         int before, after;
@@ -106,6 +139,12 @@ TEST_F(GameManagerTest, CompletionAdvancesProgressAndWrapsFromSeventeenToSix) {
     EXPECT_EQ(GlobalData::WinStreak_Local(), 7);
 }
 
+// The number a figure such as "1,234" shows.
+int FigureValue(std::string text) {
+    std::erase(text, ',');
+    return std::stoi(text);
+}
+
 TEST_F(GameManagerTest, CompletionHandsGoldenSilverAndExperienceToTheHudOnTopOfTheFare) {
     MakeScene();
     for (int round = 0; round < 20; ++round) {
@@ -118,8 +157,8 @@ TEST_F(GameManagerTest, CompletionHandsGoldenSilverAndExperienceToTheHudOnTopOfT
             m.xp = 5;
         });
         flow->QuestComplete();
-        const int golden = std::stoi(hud->goldenCoinsTxt->text());
-        const int silver = std::stoi(hud->silverCoinsTxt->text());
+        const int golden = FigureValue(hud->goldenCoinsTxt->text());
+        const int silver = FigureValue(hud->silverCoinsTxt->text());
         EXPECT_GE(golden, 50 + 900);
         EXPECT_LE(golden, 50 + 1199);
         EXPECT_GE(silver, 1100 + 200);

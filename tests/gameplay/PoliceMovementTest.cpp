@@ -1,5 +1,5 @@
-// The escorting officer: the run into the taxi by the door on the taxi's side, and the walk out
-// at the drop-off from the passenger's exit door.
+// The escorting officer: the run into the taxi by the door on its own side of the taxi, and the
+// walk out at the drop-off from the passenger's exit door.
 #include "RiderFixture.h"
 #include "gameplay/DropLocation.h"
 #include "gameplay/PassengerController.h"
@@ -29,21 +29,17 @@ class PoliceMovementTest : public RiderFixture {
     Vector3 door(int i) { return taxi().p_EnterPoints.at(static_cast<std::size_t>(i))->position(); }
 };
 
-TEST_F(PoliceMovementTest, RunsToTheDoorOnTheTaxisSideAndVanishesOnArrival) {
-    // Facing along the taxi from its right, the officer has the taxi on its left: door 1.
+TEST_F(PoliceMovementTest, RunsToTheDoorOnItsOwnSideWhicheverWayItFacesAndVanishesOnArrival) {
+    // On the taxi's right: door 1, facing along the taxi, towards it, away or across.
     BuildEscort({10.0f, 0.0f, 0.0f}, 1);
     PoliceMovement& cop = police(0);
     cop.playerStopCheck = true;
-    Step();
-    EXPECT_EQ(cop.index, 1);
+    for (float heading : {0.0f, 270.0f, 90.0f, 180.0f}) {
+        officer(0).transform()->SetRotation(Quaternion::Euler(0.0f, heading, 0.0f));
+        Step();
+        EXPECT_EQ(cop.index, 1) << heading;
+    }
     EXPECT_TRUE(log.Contains("working"));
-    // Turned about, the taxi is on its right: the door is chosen again while c is 1.
-    officer(0).transform()->SetRotation(Quaternion::Euler(0.0f, 180.0f, 0.0f));
-    Step();
-    EXPECT_EQ(cop.index, 0);
-    officer(0).transform()->SetRotation(Quaternion::identity());
-    Step();
-    EXPECT_EQ(cop.index, 1);
     for (int frame = 0; frame < 600 && officer(0).activeSelf(); ++frame) {
         EXPECT_FALSE(officer(0).transform()->position() == door(1))
             << "still visible on the door at frame " << frame;
@@ -52,6 +48,16 @@ TEST_F(PoliceMovementTest, RunsToTheDoorOnTheTaxisSideAndVanishesOnArrival) {
     ASSERT_FALSE(officer(0).activeSelf());
     EXPECT_TRUE(officer(0).transform()->position() == door(1));
     EXPECT_FALSE(cop.playerStopCheck);
+}
+
+TEST_F(PoliceMovementTest, AnOfficerOnTheTaxisLeftTakesDoorZero) {
+    BuildEscort({-10.0f, 0.0f, 0.0f}, 1);
+    PoliceMovement& cop = police(0);
+    cop.index = 1;
+    cop.playerStopCheck = true;
+    officer(0).transform()->SetRotation(Quaternion::Euler(0.0f, 90.0f, 0.0f));  // facing the taxi
+    Step();
+    EXPECT_EQ(cop.index, 0);
 }
 
 TEST_F(PoliceMovementTest, KeepsItsDoorWhileCIsNotOne) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "data/Figures.h"
 #include "data/GlobalData.h"
 #include "gameplay/FlowFixture.h"
 #include "hud/QuestComplete.h"
@@ -44,6 +45,25 @@ TEST_F(UIManagerTest, StartShowsTheBalanceAndHidesTheControls) {
     EXPECT_FALSE(Shown(hud->mainControls));
     EXPECT_EQ(UIManager::instance, hud);
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+}
+
+TEST_F(UIManagerTest, TheCoinLabelFollowsTheBalanceWhateverChangesIt) {
+    GlobalData::Coins(800);
+    MakeScene();
+    // A checkpoint's reward, a fine and a fare change the balance without a flying coin.
+    for (int balance : {1000, 800, 2450, -150}) {
+        GlobalData::Coins(balance);
+        Step();
+        EXPECT_EQ(hud->gameCoinsTxt->text(), "earned $" + Figure(balance)) << balance;
+    }
+}
+
+TEST_F(UIManagerTest, TheCompletePanelsFiguresReadWithThousandsSeparators) {
+    MakeScene();
+    hud->SetTextsOnQuestComplete(1960, 463, 10);
+    EXPECT_EQ(hud->goldenCoinsTxt->text(), "1,960");
+    EXPECT_EQ(hud->silverCoinsTxt->text(), "463");
+    EXPECT_EQ(hud->xpTxt->text(), "10");
 }
 
 TEST_F(UIManagerTest, TheBadgeShowsOnlyAPositiveStreak) {

@@ -79,6 +79,7 @@ class GarageFixture : public MenuFixture {
             m.playButton = MakeObject("Play");
             m.upgradeBtn = MakeObject("Upgrade");
             m.priceTxt = MakeWidget<engine::Text>("Price");
+            m.upgradePriceTxt = MakeWidget<engine::Text>("UpgradePrice");
             m.adsTxt = MakeWidget<engine::Text>("Ads");
             m.playerNameTxt = MakeWidget<engine::Text>("CarName");
             m.upgradeFectorTxt = {MakeWidget<engine::Text>("Step"),

@@ -129,7 +129,7 @@ TEST_F(Menu_UI_ManagerTest, TestSwitchGrantsCoinsQuestCoinsAndLevelsOnEveryCreat
     MakeMenu(true, 5000);
     EXPECT_EQ(GlobalData::Coins(), 10007);
     EXPECT_EQ(GlobalData::QuestCoins(), 4400);
-    for (const auto& label : coinLabels) EXPECT_EQ(label->text(), "10007");
+    for (const auto& label : coinLabels) EXPECT_EQ(label->text(), "10,007");
 
     MakeMenu(false, 5000);
     EXPECT_EQ(GlobalData::Coins(), 10007);
@@ -155,7 +155,7 @@ TEST_F(Menu_UI_ManagerTest, UpdateCoinsTxtReadsTheBalanceAgain) {
     EXPECT_EQ(coinLabels[1]->text(), "0");
     GlobalData::Coins(1234);
     menu->UpdateCoinsTxt();
-    for (const auto& label : coinLabels) EXPECT_EQ(label->text(), "1234");
+    for (const auto& label : coinLabels) EXPECT_EQ(label->text(), "1,234");
 }
 
 TEST_F(Menu_UI_ManagerTest, ShowUpgradeWritesEveryStepLabelAndTheEmptyStringClearsThem) {

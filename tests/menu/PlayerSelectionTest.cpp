@@ -30,7 +30,7 @@ TEST_F(PlayerSelectionTest, FreshInstallShowsCarZeroUnlockedAndTheOthersLocked) 
     }
 }
 
-TEST_F(PlayerSelectionTest, ShowingALockedCarSwapsModelAndHighlightAndLeavesTheUpgradeButton) {
+TEST_F(PlayerSelectionTest, ShowingALockedCarSwapsModelAndHighlightAndHidesTheUpgradeButton) {
     MakeGarage({CarSpec{}, CarSpec{700, 3}});
     ASSERT_TRUE(car(1).GetComponent<engine::Button>()->Click());  // the car's own button
     EXPECT_FALSE(models[0]->activeSelf());
@@ -39,16 +39,27 @@ TEST_F(PlayerSelectionTest, ShowingALockedCarSwapsModelAndHighlightAndLeavesTheU
     EXPECT_TRUE(HighlightShown(1));
     EXPECT_EQ(ui().adsTxt->text(), "0/3");
     EXPECT_EQ(ui().priceTxt->text(), "700");
-    EXPECT_EQ(Buttons(), "+-+");  // upgrade button as car 0 left it
-    EXPECT_EQ(ui().upgradeFectorTxt[0]->text(), "+10");
+    // The upgrade button car 0 showed would spend coins on a car the player does not own.
+    EXPECT_EQ(Buttons(), "+--");
+    EXPECT_EQ(ui().upgradeFectorTxt[0]->text(), "");
+    garage->ShowPlayer(0);
+    EXPECT_EQ(Buttons(), "-++");
 
-    // A fully upgraded car 0 hides the button; the locked car leaves it hidden.
+    // A fully upgraded car 0 hides the button; the locked car keeps it hidden.
     engine::PlayerPrefs::SetInt("health_pref0", 100);
     garage->ShowPlayer(0);
     EXPECT_EQ(Buttons(), "-+-");
     garage->ShowPlayer(1);
     EXPECT_EQ(Buttons(), "+--");
     EXPECT_EQ(ui().upgradeFectorTxt[0]->text(), "");
+}
+
+TEST_F(PlayerSelectionTest, TheCarOnShowShowsItsPriceAndItsUpgradePriceAsAPlayerReadsThem) {
+    MakeGarage({CarSpec{0, 0, 150}, CarSpec{1500, 3, 2500}});
+    EXPECT_EQ(ui().upgradePriceTxt->text(), "150");
+    garage->ShowPlayer(1);
+    EXPECT_EQ(ui().priceTxt->text(), "1,500");
+    EXPECT_EQ(ui().upgradePriceTxt->text(), "2,500");
 }
 
 struct Purchase {
@@ -69,8 +80,11 @@ TEST_P(CoinPurchaseTest, NeedsTheWholePrice) {
     EXPECT_EQ(ui().coinsTxt[0]->text(), std::to_string(c.left));
     EXPECT_EQ(car(1).unlocked(), c.bought ? 1 : 0);
     EXPECT_EQ(LockShown(1), !c.bought);
-    EXPECT_EQ(Buttons(), c.bought ? "-++" : "+-+");
+    EXPECT_EQ(Buttons(), c.bought ? "-++" : "+--");  // no upgrade for a car not owned
     EXPECT_EQ(PlaysOf("unlock"), c.bought ? 1 : 0);
+    // A purchase counts for the daily tasks and the profile.
+    EXPECT_EQ(GlobalData::SoftPurchase_Any(), c.bought ? 1 : 0);
+    EXPECT_EQ(GlobalData::TotalPlayerPurchased(), c.bought ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Balances, CoinPurchaseTest,
@@ -128,6 +142,8 @@ TEST_F(PlayerSelectionTest, SixUpgradesReachTheCapAndHideTheButton) {
     EXPECT_EQ(GlobalData::Coins(), 400);
     EXPECT_EQ(ui().coinsTxt[0]->text(), "400");
     EXPECT_EQ(PlaysOf("upgrade"), 6);
+    EXPECT_EQ(GlobalData::SoftPurchase_Upgrade(), 6);  // for the daily tasks
+    EXPECT_EQ(GlobalData::TotalUpgrades(), 6);         // for the profile
     Step();
     EXPECT_EQ(anim->GetCurrentStateName(), "Upgrade");
 }

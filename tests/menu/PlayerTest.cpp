@@ -47,7 +47,7 @@ TEST_F(PlayerTest, CarZeroCannotBeLockedAndAStoredUnlockIsShownOnTheFirstFrame) 
 TEST_F(PlayerTest, UnlockStoresTheUnlockAndShowsThePlayButton) {
     MakeGarage({CarSpec{}, CarSpec{}});
     garage->ShowPlayer(1);
-    ASSERT_EQ(Buttons(), "+-+");
+    ASSERT_EQ(Buttons(), "+--");
     car(1).Unlock();
     EXPECT_EQ(engine::PlayerPrefs::GetInt("Car1"), 1);
     EXPECT_FALSE(LockShown(1));

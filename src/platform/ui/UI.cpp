@@ -193,6 +193,20 @@ void UI::Tap(float x, float y, int pointerId) {
     PointerUp(x, y, pointerId);
 }
 
+std::string UI::WhyAFingerMisses(const Selectable& control) {
+    const Vector2 centre = ui_detail::PlacementOf(*control.gameObject()).CanvasRect().center();
+    Canvas* canvas = control.GetComponentInParent<Canvas>().Get();
+    const float scale = canvas ? canvas->scaleFactor() : 1.0f;
+    const Vector2 size = canvas ? canvas->size() : screenSize();
+    const Vector2 at{centre.x, size.y - centre.y};  // from the top-left corner
+    const std::string where = "(" + std::to_string(int(at.x)) + ", " + std::to_string(int(at.y)) + ")";
+    if (at.x < 0 || at.y < 0 || at.x > size.x || at.y > size.y) return "its centre " + where + " is off the screen";
+    if (SelectableAt(at.x * scale, at.y * scale).Get() == &control) return "";
+    Ref<Graphic> top = Raycast(at.x * scale, at.y * scale);
+    if (!top) return "nothing takes a touch at its centre " + where;
+    return "its centre " + where + " is covered by \"" + top->gameObject()->name() + "\"";
+}
+
 void UI::PointerDown(float x, float y, int pointerId) {
     const Vector2 p{x, y};
     Ref<Selectable> target = UI::SelectableAt(p.x, p.y);

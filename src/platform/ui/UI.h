@@ -51,6 +51,10 @@ public:
     static Ref<Selectable> SelectableAt(float x, float y);
     // A finger's tap: a down and an up at the same point.
     static void Tap(float x, float y, int pointerId = 0);
+    // Why a tap at the centre of `control` would not reach it, or empty when it would: the
+    // centre lies off the screen, or another widget (named) or nothing takes the touch there.
+    // Points are given in canvas units from the top-left corner.
+    static std::string WhyAFingerMisses(const Selectable& control);
 
     // Keyboard input for the focused input field (ignored without one).
     static void TypeText(std::string_view text);

@@ -1,0 +1,31 @@
+// The screen check: what a player's finger and eye would find wrong with the UI on screen now.
+// It lays text out with the renderer's own font and layout, so it needs no window or context.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct ScreenCheckRules {
+    // The smallest control, each way, and the least room between two controls, in screen pixels.
+    float minTarget = 0;
+    float minGap = 0;
+};
+
+// What lies under the topmost full-screen panel (half opaque or more) is hidden by it and is not
+// checked. One line per fault among what is seen, naming the widgets by object name:
+// - an interactable control whose centre is off the screen or covered by another widget (one
+//   with a graphic of its own that is seen; a control without one is not on the screen);
+// - a control smaller than rules.minTarget either way, or closer than rules.minGap to another
+//   (a control inside another counts as one);
+// - two visible labels whose laid-out text overlaps;
+// - a label whose text does not fit its rectangle;
+// - a visible image with no picture in plain white (a blank box).
+// Empty when the screen is sound.
+std::vector<std::string> CheckScreen(const ScreenCheckRules& rules);
+// The names of the controls the check looks at now (those seen and interactable), in the order
+// it finds them, so that a caller can tell a sound screen from one hidden under a panel.
+std::vector<std::string> ControlsSeen();
+
+}  // namespace engine
