@@ -41,7 +41,7 @@ function say(text) {
   notice.style.display = text ? "block" : "none";
 }
 
-var firstFrame = null;
+var firstFrame = null, framesDrawn = 0;
 var Module = {
   canvas: document.getElementById("canvas"),
   arguments: [],
@@ -62,6 +62,7 @@ var Module = {
     if (!owner) say("The game is open in another tab: progress made here is not saved.");
   },
   postMainLoop: function () {
+    framesDrawn++;
     if (firstFrame !== null) return;
     firstFrame = performance.now();
     loading.style.display = "none";
@@ -72,7 +73,9 @@ var Module = {
     else { keyboard.blur(); Module.canvas.focus(); }
   },
 };
+// When the first frame was drawn (ms since the page began loading) and how many followed.
 window.taxiFirstFrame = function () { return firstFrame; };
+window.taxiFramesDrawn = function () { return framesDrawn; };
 
 // Phone keyboards send text as input events rather than key presses; the text goes to the game.
 keyboard.addEventListener("input", function () {
@@ -95,6 +98,15 @@ function firstTap() {
   if (askedFullscreen && audio && audio.state === "running") removeEventListener("pointerup", firstTap, true);
 }
 addEventListener("pointerup", firstTap, true);
+
+// A hidden page draws no frames, so the game hears of it only when it comes back (and pauses
+// then); the sound would play on meanwhile, so it stops at once here.
+document.addEventListener("visibilitychange", function () {
+  var audio = Module.SDL2 && Module.SDL2.audioContext;
+  if (!audio) return;
+  if (document.hidden) audio.suspend();
+  else audio.resume();
+});
 
 if ("serviceWorker" in navigator && window.isSecureContext) {
   navigator.serviceWorker.register("sw.js").catch(function (error) { console.log("taxi: no offline cache: " + error); });

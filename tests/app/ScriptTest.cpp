@@ -239,6 +239,7 @@ TEST_F(ScriptTapTest, PressTapsTheCentreOfAControlAFingerCanReach) {
 }
 
 TEST_F(ScriptTapTest, PressFailsNamingWhatStopsTheFinger) {
+    TAXI_SKIP_IN_WASM("redirectable standard streams to capture the output from");
     Cover("Card", {640, 360}, {20, 20});
     EXPECT_NE(Failing("wait 0\npress Play\n").find("s.txt:2: cannot press \"Play\": its centre (640, 360) is covered by \"Card\""),
               std::string::npos);
