@@ -48,7 +48,11 @@ console.log(`  ratio of medians ${(g.median / b.median).toFixed(2)}`);
 
 await withPage(gameUrl, async (page, cdp) => {
   await waitFor(page, "the menu", (s) => s.scene === "Menu");
-  await touch(page, cdp, "PlayButton");
+  // A first start may open with an advert over the menu: the first tap closes it.
+  for (let tries = 0; tries < 4 && (await state(page)).scene === "Menu"; ++tries) {
+    await touch(page, cdp, "PlayButton");
+    await page.waitForTimeout(3000);
+  }
   await waitFor(page, "level 0", (s) => s.scene === "MainScene" && s.taxi !== null);
   await touch(page, cdp, "StartButton");
   await waitFor(page, "the ride", (s) => s.timeScale > 0 && !s.paused);
