@@ -1,5 +1,5 @@
 // What the page can read of the game while it plays in the browser: the scene, whether time
-// runs, the coins and levels, and where the taxi is. The browser tests drive the game by taps
+// runs or an advert covers the game, the coins and levels, and where the taxi is. The browser tests drive the game by taps
 // and read the outcome here.
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -9,6 +9,7 @@
 
 #include "data/GlobalData.h"
 #include "gameplay/GameManager.h"
+#include "platform/ads/AdScreen.h"
 #include "platform/core/Core.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
@@ -46,6 +47,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* taxi_state() {
     state = "{\"scene\":\"" + engine::SceneManager::GetActiveScene().name() + "\"" +
             ",\"timeScale\":" + std::to_string(engine::Time::timeScale()) +
             ",\"paused\":" + (engine::UI::FindButton("ResumeButton") ? "true" : "false") +
+            ",\"advert\":" + (engine::AdScreen::Current() ? "true" : "false") +
             ",\"coins\":" + std::to_string(GlobalData::Coins()) +
             ",\"unlockedLevels\":" + std::to_string(GlobalData::UnlockedLevels()) +
             ",\"taxi\":" + TaxiPosition() + "}";

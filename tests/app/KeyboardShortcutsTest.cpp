@@ -270,14 +270,16 @@ TEST_F(KeyboardShortcutsTest, ControllerEventsAndF11ReachTheGame) {
     EXPECT_EQ(input.Handle(quit), engine::WindowRequest::Quit);
 }
 
-// A window that loses the focus or is hidden (minimised, a browser tab put in the background)
-// asks for the same pause; getting the focus back or being shown again asks to go on.
+// A window that loses the focus or is hidden (a browser tab put in the background) asks for the
+// same pause; getting the focus back or being shown again asks to go on. Minimising is its own.
 TEST_F(KeyboardShortcutsTest, HidingTheWindowCountsAsLosingTheFocus) {
     const std::pair<Uint8, engine::WindowRequest> cases[] = {
         {SDL_WINDOWEVENT_FOCUS_LOST, engine::WindowRequest::FocusLost},
         {SDL_WINDOWEVENT_HIDDEN, engine::WindowRequest::FocusLost},
         {SDL_WINDOWEVENT_FOCUS_GAINED, engine::WindowRequest::FocusGained},
         {SDL_WINDOWEVENT_SHOWN, engine::WindowRequest::FocusGained},
+        {SDL_WINDOWEVENT_MINIMIZED, engine::WindowRequest::Minimised},
+        {SDL_WINDOWEVENT_RESTORED, engine::WindowRequest::Restored},
         {SDL_WINDOWEVENT_MOVED, engine::WindowRequest::None},
     };
     for (auto [sdl, request] : cases) {

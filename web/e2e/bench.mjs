@@ -5,7 +5,7 @@
 import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
-import { firstFrame, launch, open, state, touch, waitFor } from "./browser.mjs";
+import { closeStartAdvert, launch, open, state, touch, waitFor } from "./browser.mjs";
 import { serve } from "./serve.mjs";
 
 const [gameSite, bareSite] = process.argv.slice(2, 4).map((p) => resolve(p));
@@ -48,11 +48,8 @@ console.log(`  ratio of medians ${(g.median / b.median).toFixed(2)}`);
 
 await withPage(gameUrl, async (page, cdp) => {
   await waitFor(page, "the menu", (s) => s.scene === "Menu");
-  // A first start may open with an advert over the menu: the first tap closes it.
-  for (let tries = 0; tries < 4 && (await state(page)).scene === "Menu"; ++tries) {
-    await touch(page, cdp, "PlayButton");
-    await page.waitForTimeout(3000);
-  }
+  await closeStartAdvert(page, cdp);
+  await touch(page, cdp, "PlayButton");
   await waitFor(page, "level 0", (s) => s.scene === "MainScene" && s.taxi !== null);
   await touch(page, cdp, "StartButton");
   await waitFor(page, "the ride", (s) => s.timeScale > 0 && !s.paused);

@@ -51,6 +51,23 @@ export async function touch(page, cdp, name, ms = 80) {
   console.log(`play: touched ${name} at (${x.toFixed(0)}, ${y.toFixed(0)}) for ${ms} ms`);
 }
 
+// A full-screen advert takes every touch: one tap anywhere closes it, as its close button.
+// Adverts come a moment after what calls them, so this waits that moment first.
+export async function closeAdvert(page, cdp) {
+  await page.waitForTimeout(1500);
+  for (let tries = 0; tries < 5 && (await state(page)).advert; ++tries) {
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x: 422, y: 195, id: 9 }] });
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+    await page.waitForTimeout(500);
+  }
+}
+
+// A start opens with the app-open advert a moment after the menu: waits for it and closes it.
+export async function closeStartAdvert(page, cdp) {
+  await waitFor(page, "the app-open advert", (s) => s.advert, 15).catch(() => null);
+  await closeAdvert(page, cdp);
+}
+
 // Opens `url` in the context's first tab, its console lines going to `log`, and waits for the
 // game's first frame.
 export async function open(context, url, log) {

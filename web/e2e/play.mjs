@@ -8,7 +8,7 @@ import assert from "node:assert/strict";
 import { mkdtempSync, mkdirSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
-import { firstFrame, launch, open, setHidden, state, touch, waitFor } from "./browser.mjs";
+import { closeAdvert, closeStartAdvert, firstFrame, launch, open, setHidden, state, touch, waitFor } from "./browser.mjs";
 import { serve } from "./serve.mjs";
 
 const [site, out] = process.argv.slice(2).map((p) => resolve(p));
@@ -29,15 +29,16 @@ try {
 
   // Coins earned by touch: the free-coins advert, watched and closed by a tap anywhere (as a
   // full-screen advert takes every touch), then the reward claimed.
+  await closeStartAdvert(page, cdp);
   const before = await state(page);
   await touch(page, cdp, "FreeCoinsButton");
-  await page.waitForTimeout(1500);
-  await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x: 422, y: 195, id: 2 }] });
-  await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+  await waitFor(page, "the rewarded advert", (s) => s.advert, 10);
+  await closeAdvert(page, cdp);
   await touch(page, cdp, "RewardClaimButton");
   const earned = await waitFor(page, "coins from the advert", (s) => s.coins > before.coins, 30);
   step(`coins ${before.coins} -> ${earned.coins}`);
 
+  await closeAdvert(page, cdp);
   await touch(page, cdp, "PlayButton");
   await waitFor(page, "level 0", (s) => s.scene === "MainScene" && s.taxi !== null);
   await touch(page, cdp, "StartButton");
@@ -71,6 +72,26 @@ try {
   assert.equal(reloaded.coins, earned.coins, "the coins earned before the reload were lost");
   step(`after the reload: coins ${reloaded.coins}`);
   await page.screenshot({ path: join(out, "phone-menu.png") });
+
+  // The name field raises the phone's keyboard (the page's hidden input takes the focus) and what
+  // is typed on it reaches the field.
+  await closeStartAdvert(page, cdp);
+  await touch(page, cdp, "ProfileButton");
+  await touch(page, cdp, "NameInput");
+  await page.waitForFunction(() => document.activeElement && document.activeElement.id === "keyboard", null, { timeout: 10000 });
+  await page.keyboard.insertText("Ann");
+  await page.waitForTimeout(300);
+  await page.screenshot({ path: join(out, "phone-name.png") });
+  step("the name field raised the keyboard");
+
+  // Held upright, the phone is asked to turn.
+  await page.setViewportSize({ width: 390, height: 844 });
+  await page.waitForTimeout(300);
+  assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById("rotate")).display), "flex",
+    "portrait shows no hint to turn the phone");
+  await page.screenshot({ path: join(out, "phone-portrait.png") });
+  await page.setViewportSize({ width: 844, height: 390 });
+  step("portrait asks to turn the phone");
 
   // A second tab plays without the store and says so; the first keeps it.
   const second = await context.newPage();
