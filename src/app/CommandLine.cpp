@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "data/StoredKind.h"
+#include "platform/core/StdCompat.h"
 
 namespace app {
 namespace {
@@ -24,7 +25,7 @@ ParseResult BadArguments(std::string error) {
 template <class T>
 bool ParseNumber(const std::string& text, T& out) {
     const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    auto [ptr, ec] = engine::FromChars(text.data(), end, out);
     return !text.empty() && ec == std::errc() && ptr == end;
 }
 

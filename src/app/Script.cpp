@@ -5,6 +5,8 @@
 #include <cmath>
 #include <sstream>
 
+#include "platform/core/StdCompat.h"
+
 namespace app {
 namespace {
 
@@ -27,7 +29,7 @@ constexpr float kMaxWaitSeconds = 600;
 
 bool ParseSeconds(const std::string& text, float& seconds) {
     const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, seconds);
+    auto [ptr, ec] = engine::FromChars(text.data(), end, seconds);
     return !text.empty() && ec == std::errc() && ptr == end && std::isfinite(seconds) &&
            seconds >= 0;
 }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <memory>
 
 #include "app/App.h"
 #include "app/AppFocus.h"
@@ -28,6 +29,8 @@
 #include "platform/store/PrefsStore.h"
 #include "platform/ui/UI.h"
 #include "platform/window/FramePacer.h"
+#include "platform/window/BrowserPage.h"
+#include "platform/window/FrameLoop.h"
 #include "platform/window/GlRenderer.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowInput.h"
@@ -107,41 +110,62 @@ double FrameRate(const Display& display, engine::Engine& engine) {
     return calm ? rate / 2 : rate;
 }
 
-int PlayInWindow(Display& display, const Options& options) {
+// What the frames of a window game share; on the heap, as the browser's frame loop needs.
+struct WindowGame {
     engine::FrameCommit commits;
     SaveNotice notice;
     engine::Engine engine;
-    engine.AddSystem(display.renderer.get());
-    engine.AddSystem(&commits);
-    engine.AddSystem(&notice);
+    engine::FramePacer pacer;
+    bool frameLimit = true;
+    engine::WindowInput input;
+    engine::Window* window = nullptr;
+    engine::GlRenderer* renderer = nullptr;
+    bool focused = true;
+    std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
+};
+
+// One frame; false when the game is over.
+bool PlayFrame(WindowGame& game, Display& display) {
+    bool running = !game.engine.QuitRequested();
+    // Pointer events are read against the window's size as it is now, so the very first
+    // click lands where the player sees the button.
+    FitToWindow(display, game.input);
+    // Without the focus the game is paused: wait for events rather than spin.
+    for (engine::WindowRequest request : game.input.PumpEvents(game.focused ? 0 : 100))
+        running = running && Obey(request, game.engine, display, game.focused);
+    if (!running) return false;
+    FitToWindow(display, game.input);
+    game.input.UpdateTextInput();
+    game.renderer->SetQuality(GlobalData::qualityLevel());
+    auto now = std::chrono::steady_clock::now();
+    game.engine.Step(std::chrono::duration<float>(now - game.last).count());
+    game.last = now;
+    game.window->Swap();
+    if (game.frameLimit) game.pacer.EndFrame(FrameRate(display, game.engine));
+    return true;
+}
+
+int PlayInWindow(Display& display, const Options& options) {
+    auto game = std::make_shared<WindowGame>();
+    game->window = display.window.get();
+    game->renderer = display.renderer.get();
+    game->engine.AddSystem(game->renderer);
+    game->engine.AddSystem(&game->commits);
+    game->engine.AddSystem(&game->notice);
+    // In the browser the page paces the frames.
+    game->frameLimit = options.frameLimit && engine::FramesMayWait();
     engine::Audio::UseSdlBackend();
     StartAds(options);
     // In the window a full-screen advert stays up until the player closes it.
     engine::PrimaryAds::settings().autoClose = -1.0;
     engine::SecondaryAds::settings().autoClose = -1.0;
     KeyboardShortcuts::Install();
-    engine.LoadFirstScene();
-    engine::WindowInput input;
-    bool running = true, focused = true;
-    auto last = std::chrono::steady_clock::now();
-    engine::FramePacer pacer;
-    while (running && !engine.QuitRequested()) {
-        // Pointer events are read against the window's size as it is now, so the very first
-        // click lands where the player sees the button.
-        FitToWindow(display, input);
-        // Without the focus the game is paused: wait for events rather than spin.
-        for (engine::WindowRequest request : input.PumpEvents(focused ? 0 : 100))
-            running = running && Obey(request, engine, display, focused);
-        FitToWindow(display, input);
-        input.UpdateTextInput();
-        display.renderer->SetQuality(GlobalData::qualityLevel());
-        auto now = std::chrono::steady_clock::now();
-        engine.Step(std::chrono::duration<float>(now - last).count());
-        last = now;
-        display.window->Swap();
-        if (options.frameLimit) pacer.EndFrame(FrameRate(display, engine));
-    }
-    engine.RemoveSystem(display.renderer.get());
+    game->engine.LoadFirstScene();
+    // In the browser the loop outlives this call's frame: the display moves into the frame.
+    auto kept = std::make_shared<Display>(std::move(display));
+    engine::RunFrames([game, kept] { return PlayFrame(*game, *kept); });
+    display = std::move(*kept);
+    game->engine.RemoveSystem(game->renderer);
     engine::Audio::UseNullBackend();
     return 0;
 }
@@ -239,7 +263,8 @@ int RunWindow(const Options& options) {
     if (!OpenDisplay(false, display)) return 1;
     std::error_code ignored;
     std::filesystem::create_directories(engine::UserDataFolder(), ignored);
-    if (!engine::Log::ToFile(engine::UserDataFolder() + "/taxi.log"))
+    // In the browser the log goes to the console, not into the saved folder.
+    if (!engine::PrepareBrowserPage() && !engine::Log::ToFile(engine::UserDataFolder() + "/taxi.log"))
         std::fprintf(stderr, "taxi: cannot open the log file in %s; the log goes to standard error\n",
                      engine::UserDataFolder().c_str());
     std::string path = options.prefsPath.empty() ? engine::DefaultPrefsPath() : options.prefsPath;

@@ -69,7 +69,6 @@ private:
     std::unique_ptr<Autopilot> pilot;
     LevelOutcome outcome;
     bool reported = false;
-    bool beltDone = false;
     bool hasGoal = false;
     Goal goal;
     int checkpointsPassed = 0;

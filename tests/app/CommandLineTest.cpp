@@ -3,10 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <sstream>
+
+#include "platform/core/StdCompat.h"
 
 using app::Command;
 using app::ParseArgs;
@@ -181,7 +182,7 @@ TEST(CommandLineTest, PrefsValuesConvertAndPrintBackToTheSameValue) {
         std::string text = app::FormatValue(f);
         std::optional<PrefsStore::Value> back = app::ParseValue("float", text);
         ASSERT_TRUE(back.has_value()) << text;
-        EXPECT_EQ(std::bit_cast<std::uint32_t>(std::get<float>(*back)), std::bit_cast<std::uint32_t>(f))
+        EXPECT_EQ(engine::BitCast<std::uint32_t>(std::get<float>(*back)), engine::BitCast<std::uint32_t>(f))
             << text;
     }
     EXPECT_EQ(app::FormatValue(-7), "-7");

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "content/AutoDriver.h"
 #include "content/City.h"
 #include "content/Content.h"
@@ -266,6 +268,26 @@ TEST_F(KeyboardShortcutsTest, ControllerEventsAndF11ReachTheGame) {
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     EXPECT_EQ(input.Handle(quit), engine::WindowRequest::Quit);
+}
+
+// A window that loses the focus or is hidden (a browser tab put in the background) asks for the
+// same pause; getting the focus back or being shown again asks to go on. Minimising is its own.
+TEST_F(KeyboardShortcutsTest, HidingTheWindowCountsAsLosingTheFocus) {
+    const std::pair<Uint8, engine::WindowRequest> cases[] = {
+        {SDL_WINDOWEVENT_FOCUS_LOST, engine::WindowRequest::FocusLost},
+        {SDL_WINDOWEVENT_HIDDEN, engine::WindowRequest::FocusLost},
+        {SDL_WINDOWEVENT_FOCUS_GAINED, engine::WindowRequest::FocusGained},
+        {SDL_WINDOWEVENT_SHOWN, engine::WindowRequest::FocusGained},
+        {SDL_WINDOWEVENT_MINIMIZED, engine::WindowRequest::Minimised},
+        {SDL_WINDOWEVENT_RESTORED, engine::WindowRequest::Restored},
+        {SDL_WINDOWEVENT_MOVED, engine::WindowRequest::None},
+    };
+    for (auto [sdl, request] : cases) {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.event = sdl;
+        EXPECT_EQ(input.Handle(event), request) << "window event " << int(sdl);
+    }
 }
 
 }  // namespace

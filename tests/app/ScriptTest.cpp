@@ -12,6 +12,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UI.h"
 #include "support/SceneFixture.h"
+#include "support/WasmSkip.h"
 
 using app::ParseScript;
 using Kind = app::ScriptStep::Kind;
@@ -85,6 +86,7 @@ protected:
 };
 
 TEST_F(ScriptPlayTest, ClicksWaitsAndPrintsTheLabelsPlainText) {
+    TAXI_SKIP_IN_WASM("redirectable standard streams to capture the output from");
     testing::internal::CaptureStdout();
     EXPECT_EQ(Play("click Play\nwait 1\nprint Coins\n"), 0);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "120\n");
@@ -99,6 +101,7 @@ TEST_F(ScriptPlayTest, WaitsRunOnWhileTheGameIsPaused) {
 }
 
 TEST_F(ScriptPlayTest, StepsThatFindNothingFailWithTheirLine) {
+    TAXI_SKIP_IN_WASM("redirectable standard streams to capture the output from");
     play->SetInteractable(false);
     testing::internal::CaptureStderr();
     EXPECT_EQ(Play("wait 0\nclick Play\nclick Play\n"), 1);
@@ -112,6 +115,7 @@ TEST_F(ScriptPlayTest, StepsThatFindNothingFailWithTheirLine) {
 }
 
 TEST_F(ScriptPlayTest, AnotherSceneThatNeverComesTimesOutAfter120Seconds) {
+    TAXI_SKIP_IN_WASM("redirectable standard streams to capture the output from");
     testing::internal::CaptureStderr();
     EXPECT_EQ(Play("scene Menu\n"), 1);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("s.txt:1: scene \"Menu\""),
@@ -152,6 +156,7 @@ TEST_F(ScriptPlayTest, TypeReplacesTheFieldsTextKeyByKeyAndSubmitsIt) {
 }
 
 TEST_F(ScriptPlayTest, TypeIntoAFieldAPlayerCannotReachFailsWithItsLine) {
+    TAXI_SKIP_IN_WASM("redirectable standard streams to capture the output from");
     engine::Ref<engine::InputField> field =
         engine::CreateUIObject("Name", canvas->transform())->AddComponent<engine::InputField>();
     field->SetText("kept");
@@ -234,6 +239,7 @@ TEST_F(ScriptTapTest, PressTapsTheCentreOfAControlAFingerCanReach) {
 }
 
 TEST_F(ScriptTapTest, PressFailsNamingWhatStopsTheFinger) {
+    TAXI_SKIP_IN_WASM("redirectable standard streams to capture the output from");
     Cover("Card", {640, 360}, {20, 20});
     EXPECT_NE(Failing("wait 0\npress Play\n").find("s.txt:2: cannot press \"Play\": its centre (640, 360) is covered by \"Card\""),
               std::string::npos);

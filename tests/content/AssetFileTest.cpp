@@ -91,8 +91,10 @@ TEST(AssetFileTest, FilesBeyondTheBoundsAreNamedNotFatal) {
         {R"({"x": )" + deep + "}", "t.json: x[0][0]"},
         {std::string(kMaxAssetBytes + 1, ' '), "t.json: larger than 1048576 bytes, the most an asset file may hold"},
     };
-    for (const auto& [text, message] : cases) {
-        std::string error = ErrorOf([&] { AssetDocument::Parse(text, "t.json"); });
+    for (const auto& c : cases) {
+        // (A named case rather than a structured binding: clang 14 cannot capture bindings.)
+        const std::string& message = c.second;
+        std::string error = ErrorOf([&] { AssetDocument::Parse(c.first, "t.json"); });
         EXPECT_EQ(error.rfind(message, 0), 0u) << "got: " << error << "\nwanted: " << message;
     }
     testsupport::TempFolder folder;

@@ -9,6 +9,7 @@
 
 #include "support/Program.h"
 #include "support/TempFolder.h"
+#include "support/WasmSkip.h"
 
 namespace {
 
@@ -16,6 +17,7 @@ using testsupport::Outcome;
 
 class AdsRunTest : public testing::Test {
   protected:
+    void SetUp() override { TAXI_SKIP_IN_WASM("other processes: the test runs the program"); }
     // Runs the program headless with `args` on this test's store and log, output captured.
     Outcome Taxi(std::vector<std::string> args) {
         args.insert(args.begin(),

@@ -14,6 +14,7 @@
 #include "data/StoredKind.h"
 #include "support/Program.h"
 #include "support/TempFolder.h"
+#include "support/WasmSkip.h"
 
 namespace {
 
@@ -21,6 +22,7 @@ using testsupport::Outcome;
 
 class MenuFlowTest : public testing::Test {
 protected:
+    void SetUp() override { TAXI_SKIP_IN_WASM("other processes: the test runs the program"); }
     // Runs the program with `args`, standard output and error captured.
     Outcome Taxi(const std::vector<std::string>& args) {
         return testsupport::RunProgram(TAXI_BINARY, args, folder.Path());

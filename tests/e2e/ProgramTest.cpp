@@ -8,12 +8,14 @@
 
 #include "support/Program.h"
 #include "support/TempFolder.h"
+#include "support/WasmSkip.h"
 
 using testsupport::Outcome;
 using testsupport::ReadFile;
 
 class ProgramTest : public testing::Test {
 protected:
+    void SetUp() override { TAXI_SKIP_IN_WASM("other processes: the test runs the program"); }
     // Runs the program with `args`, standard output and error captured.
     Outcome Taxi(const std::vector<std::string>& args) {
         return testsupport::RunProgram(TAXI_BINARY, args, folder.Path());

@@ -7,12 +7,14 @@
 
 #include "support/Program.h"
 #include "support/TempFolder.h"
+#include "support/WasmSkip.h"
 
 using testsupport::Outcome;
 using testsupport::ReadFile;
 
 class ScreenshotTest : public testing::Test {
 protected:
+    void SetUp() override { TAXI_SKIP_IN_WASM("other processes: the test runs the program"); }
     Outcome Taxi(const std::vector<std::string>& args) {
         return testsupport::RunProgram(TAXI_BINARY, args, folder.Path());
     }

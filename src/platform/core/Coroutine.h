@@ -12,9 +12,10 @@
 // least until the next frame.
 #pragma once
 
-#include <coroutine>
 #include <cstdint>
 #include <functional>
+
+#include "platform/core/StdCompat.h"
 
 namespace engine {
 

@@ -89,6 +89,12 @@ std::string HomeFolder() {
     return user && user->pw_dir ? user->pw_dir : ".";
 }
 
+// The one listener told of commits (see SetCommitListener).
+void (*&CommitListener())() {
+    static void (*listener)() = nullptr;
+    return listener;
+}
+
 }  // namespace
 
 PrefsStore::PrefsStore() = default;
@@ -264,6 +270,7 @@ bool PrefsStore::TryToSave() {
     pending.clear();
     identity = db->identity;
     lastWriteSaved = true;
+    if (CommitListener()) CommitListener()();
     backoff = 1;
     retryIn = 0;
     if (status == Saving::Waiting) Say(path, "saving again; nothing was lost");
@@ -301,6 +308,8 @@ bool PrefsStore::HasKey(const std::string& key) const { return cache.find(key) !
 void PrefsStore::SetInt(const std::string& key, int value) { Write(key, value); }
 void PrefsStore::SetFloat(const std::string& key, float value) { Write(key, value); }
 void PrefsStore::SetString(const std::string& key, const std::string& value) { Write(key, value); }
+
+void PrefsStore::SetCommitListener(void (*listener)()) { CommitListener() = listener; }
 
 // The cache takes the value first, so that it holds for this run even when the file
 // cannot take it.

@@ -90,6 +90,10 @@ public:
     // write, while values wait, and always for an in-memory store.
     bool LastWriteSaved() const { return lastWriteSaved; }
 
+    // Called after every write that reached a file, by any store (the browser build writes its
+    // storage back then); nullptr for none.
+    static void SetCommitListener(void (*listener)());
+
 private:
     struct Db;
     PrefsStore();

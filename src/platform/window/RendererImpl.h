@@ -175,7 +175,6 @@ private:
     VertexBuffer buffer;
     std::vector<ColorVertex> vertices;
     TextCache text;
-    float scale = 1;
 };
 
 }  // namespace gl

@@ -9,6 +9,8 @@
 #include "platform/input/Input.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/UI.h"
+#include "platform/window/BrowserPage.h"
+#include "platform/window/FrameLoop.h"
 
 namespace engine {
 namespace {
@@ -70,8 +72,10 @@ int FingerId(SDL_FingerID finger) { return 1 + static_cast<int>(static_cast<Uint
 
 WindowRequest WindowEvent(const SDL_WindowEvent& w) {
     switch (w.event) {
-        case SDL_WINDOWEVENT_FOCUS_LOST: return WindowRequest::FocusLost;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: return WindowRequest::FocusGained;
+        // A hidden window (a browser tab in the background, a phone's home screen) is treated as
+        // one without the focus.
+        case SDL_WINDOWEVENT_FOCUS_LOST: case SDL_WINDOWEVENT_HIDDEN: return WindowRequest::FocusLost;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: case SDL_WINDOWEVENT_SHOWN: return WindowRequest::FocusGained;
         case SDL_WINDOWEVENT_MINIMIZED: return WindowRequest::Minimised;
         case SDL_WINDOWEVENT_RESTORED: return WindowRequest::Restored;
         case SDL_WINDOWEVENT_SIZE_CHANGED: return WindowRequest::Resized;
@@ -179,7 +183,7 @@ void WindowInput::Controller(const SDL_Event& event) {
 std::vector<WindowRequest> WindowInput::PumpEvents(int waitMs) {
     std::vector<WindowRequest> requests;
     SDL_Event event;
-    if (waitMs > 0 && SDL_WaitEventTimeout(&event, waitMs)) requests.push_back(Handle(event));
+    if (waitMs > 0 && FramesMayWait() && SDL_WaitEventTimeout(&event, waitMs)) requests.push_back(Handle(event));
     while (SDL_PollEvent(&event)) requests.push_back(Handle(event));
     std::erase(requests, WindowRequest::None);
     return requests;
@@ -191,6 +195,7 @@ void WindowInput::UpdateTextInput() {
     typing = want;
     if (want) SDL_StartTextInput();
     else SDL_StopTextInput();
+    ShowBrowserKeyboard(want);
 }
 
 }  // namespace engine

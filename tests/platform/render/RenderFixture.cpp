@@ -6,6 +6,7 @@
 
 #include "content/Content.h"
 #include "platform/ui/UI.h"
+#include "support/WasmSkip.h"
 
 RenderFixture::Shared* RenderFixture::shared = nullptr;
 
@@ -32,6 +33,7 @@ RenderFixture::RenderFixture() {
 RenderFixture::~RenderFixture() { engine::PlayerPrefs::Use(nullptr); }
 
 void RenderFixture::SetUp() {
+    TAXI_SKIP_IN_WASM("GL context (WebGL needs a browser page)");
     Shared& s = Open();
     if (!s.renderer) GTEST_SKIP() << "offscreen OpenGL ES 3.0 is not available here: " << s.error;
     s.renderer->enabled = false;

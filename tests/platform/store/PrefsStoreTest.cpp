@@ -7,7 +7,6 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include <bit>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -18,7 +17,9 @@
 #include <limits>
 
 #include "platform/core/Log.h"
+#include "platform/core/StdCompat.h"
 #include "support/TempFolder.h"
+#include "support/WasmSkip.h"
 
 using engine::LogCapture;
 using engine::PlayerPrefs;
@@ -78,8 +79,8 @@ void WriteSamples(PrefsStore& store) {
 void ExpectSamples(const PrefsStore& store) {
     for (const auto& [key, v] : kInts) EXPECT_EQ(store.GetInt(key, 7), v) << key;
     for (const auto& [key, v] : kFloats)
-        EXPECT_EQ(std::bit_cast<std::uint32_t>(store.GetFloat(key, 7.0f)),
-                  std::bit_cast<std::uint32_t>(v))
+        EXPECT_EQ(engine::BitCast<std::uint32_t>(store.GetFloat(key, 7.0f)),
+                  engine::BitCast<std::uint32_t>(v))
             << key;
     for (const auto& [key, v] : kStrings) EXPECT_EQ(store.GetString(key, "def"), v) << key;
     EXPECT_TRUE(std::isnan(store.GetFloat("nan", 7.0f)));
@@ -173,6 +174,31 @@ TEST_F(PrefsStoreTest, AFileThatCannotBeCreatedKeepsTheValuesForTheRun) {
     EXPECT_EQ(store->Unsaved(), std::vector<std::string>{"k"});
     EXPECT_EQ(log.Lines().size(), 1u) << "one line for the whole trouble";
     EXPECT_EQ(ReadFile(folder.File("plain")), "not a folder");
+}
+
+int commitsHeard = 0;
+void HearCommit() { ++commitsHeard; }
+
+// The listener hears each write that reached a file, and only those: the browser build writes
+// its storage back on it, so a missed commit would be progress lost on reload.
+TEST_F(PrefsStoreTest, TheCommitListenerHearsEveryWriteThatReachedTheFile) {
+    commitsHeard = 0;
+    PrefsStore::SetCommitListener(HearCommit);
+    auto store = OpenStore();
+    store->SetInt("coins", 5);
+    store->SetString("name", "Ann");
+    store->SetFloat("volume", 0.5f);
+    EXPECT_EQ(commitsHeard, 3);
+    PrefsStore::InMemory()->SetInt("coins", 6);
+    EXPECT_EQ(commitsHeard, 3) << "an in-memory store has no commits";
+    store.reset();
+    ASSERT_TRUE(WriteFile(folder.File("plain"), "not a folder"));
+    path = folder.File("plain/prefs.sqlite");
+    OpenStore()->SetInt("coins", 7);
+    EXPECT_EQ(commitsHeard, 3) << "a write that reached no file is no commit";
+    PrefsStore::SetCommitListener(nullptr);
+    OpenStore()->SetInt("coins", 8);
+    EXPECT_EQ(commitsHeard, 3);
 }
 
 TEST_F(PrefsStoreTest, RowsThatCannotBeReadAreSkippedAndKeptInTheFile) {
@@ -358,6 +384,7 @@ private:
 };
 
 TEST_F(PrefsStoreTest, AWriteThatDoesNotFitOnDiskWaitsAndIsSavedOnceItFits) {
+    TAXI_SKIP_IN_WASM("file size limit to fill the disk with");
     {
         auto store = OpenStore();
         store->SetInt("before", 1);

@@ -15,6 +15,7 @@
 #include "platform/core/Log.h"
 #include "platform/store/PrefsStore.h"
 #include "support/TempFolder.h"
+#include "support/WasmSkip.h"
 
 using engine::PrefsStore;
 
@@ -64,6 +65,7 @@ std::vector<int> ReadReports(int fd) {
 
 class StoreCrashTest : public testing::Test {
 protected:
+    void SetUp() override { TAXI_SKIP_IN_WASM("other processes: the test kills a writer process"); }
     // Starts a writer, kills it after `delay` and returns what it reported.
     std::vector<int> KillWriterAfter(std::chrono::microseconds delay, int first) {
         int fds[2];
