@@ -8,9 +8,11 @@
 #include "app/AdScenario.h"
 #include "app/App.h"
 #include "content/AssetFile.h"
+#include "platform/ads/BannerLayout.h"
 #include "platform/ads/PrimaryAds.h"
 #include "platform/ads/SecondaryAds.h"
 #include "platform/core/Core.h"
+#include "platform/ui/UI.h"
 
 namespace app {
 namespace {
@@ -19,6 +21,18 @@ namespace {
 AdScenario& Scenario() {
     static AdScenario scenario;
     return scenario;
+}
+
+// The banner on screen at a screen point, which takes a finger's touch there, as "Test Ad 320x50".
+std::string BannerAt(float x, float y) {
+    const engine::Vector2 screen = engine::UI::screenSize();
+    for (const auto& view : engine::PrimaryAds::Banners()) {
+        if (!view->isVisible()) continue;
+        const engine::BannerRect r = engine::BannerLayout::Place(view->size(), view->position(), screen.x, screen.y);
+        if (x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height)
+            return "Test Ad " + std::to_string(view->size().width) + "x" + std::to_string(view->size().height);
+    }
+    return "";
 }
 
 }  // namespace
@@ -36,6 +50,7 @@ int PrepareAds(const Options& options) {
 }
 
 engine::Ref<AdsManager_new> StartAds(const Options& options) {
+    engine::UI::SetCover(options.ads == AdsMode::Off ? nullptr : BannerAt);
     if (options.ads == AdsMode::Off) return nullptr;
     engine::PrimaryAds::settings() = Scenario().primary;
     engine::SecondaryAds::settings() = Scenario().secondary;

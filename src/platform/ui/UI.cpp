@@ -183,7 +183,21 @@ Ref<Graphic> UI::Raycast(float x, float y) {
     return {};
 }
 
+namespace {
+
+std::function<std::string(float, float)>& Cover() {
+    static std::function<std::string(float, float)> cover;
+    return cover;
+}
+
+}  // namespace
+
+void UI::SetCover(std::function<std::string(float x, float y)> coverAt) { Cover() = std::move(coverAt); }
+
+std::string UI::CoverAt(float x, float y) { return Cover() ? Cover()(x, y) : std::string(); }
+
 Ref<Selectable> UI::SelectableAt(float x, float y) {
+    if (!CoverAt(x, y).empty()) return {};
     Ref<Graphic> hit = Raycast(x, y);
     return hit ? HandlerFor(*hit) : Ref<Selectable>();
 }
@@ -202,6 +216,8 @@ std::string UI::WhyAFingerMisses(const Selectable& control) {
     const std::string where = "(" + std::to_string(int(at.x)) + ", " + std::to_string(int(at.y)) + ")";
     if (at.x < 0 || at.y < 0 || at.x > size.x || at.y > size.y) return "its centre " + where + " is off the screen";
     if (SelectableAt(at.x * scale, at.y * scale).Get() == &control) return "";
+    const std::string cover = CoverAt(at.x * scale, at.y * scale);
+    if (!cover.empty()) return "its centre " + where + " is covered by \"" + cover + "\"";
     Ref<Graphic> top = Raycast(at.x * scale, at.y * scale);
     if (!top) return "nothing takes a touch at its centre " + where;
     return "its centre " + where + " is covered by \"" + top->gameObject()->name() + "\"";

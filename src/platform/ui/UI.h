@@ -9,6 +9,8 @@
 // such widget above it swallows the event, as a panel hides the buttons under it.
 #pragma once
 
+#include <functional>
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,6 +51,11 @@ public:
     static Ref<Graphic> Raycast(float x, float y);
     // The widget a pointer down at the point goes to (interactable or not), or none.
     static Ref<Selectable> SelectableAt(float x, float y);
+    // What is drawn over every canvas and takes the touches where it lies (a banner advert):
+    // `coverAt` names it at a point, or gives "" where nothing covers the canvases. A covered
+    // point reaches no widget. None by default.
+    static void SetCover(std::function<std::string(float x, float y)> coverAt);
+    static std::string CoverAt(float x, float y);
     // A finger's tap: a down and an up at the same point.
     static void Tap(float x, float y, int pointerId = 0);
     // Why a tap at the centre of `control` would not reach it, or empty when it would: the

@@ -73,6 +73,23 @@ TEST_F(UITest, FindTextTakesTheFirstActiveEnabledLabelOfThatName) {
     EXPECT_FALSE(UI::FindText("XP"));
 }
 
+// A cover over the canvases (a banner advert) takes the touches where it lies: the button under
+// it is not reached there, and is again once the cover has gone.
+TEST_F(UITest, ACoverTakesTheTouchesWhereItLies) {
+    Ref<Button> play = MakeButton("Play", {100, 100, 200, 100});
+    const engine::Vector2 c = CentreOf(*play->gameObject());
+    UI::SetCover([](float x, float) { return x < 200 ? std::string("Test Ad") : std::string(); });
+    EXPECT_EQ(UI::CoverAt(c.x - 60, c.y), "Test Ad");
+    EXPECT_FALSE(UI::SelectableAt(c.x - 60, c.y));
+    UI::Tap(c.x - 60, c.y);
+    EXPECT_TRUE(clicks.empty()) << "the covered part of the button";
+    UI::Tap(c.x + 60, c.y);
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Play"})) << "the uncovered part still works";
+    UI::SetCover(nullptr);
+    UI::Tap(c.x - 60, c.y);
+    EXPECT_EQ(clicks.size(), 2u);
+}
+
 TEST_F(UITest, APressAndReleaseOverAButtonClicksItAndOnlyThat) {
     Ref<Button> play = MakeButton("Play", {100, 100, 200, 100});
     const engine::Vector2 c = CentreOf(*play->gameObject());
