@@ -11,6 +11,8 @@
 
 #include <utility>
 
+#include "ads/AdsManager_new.h"
+#include "app/App.h"
 #include "content/AutoDriver.h"
 #include "content/City.h"
 #include "content/Content.h"
@@ -19,6 +21,7 @@
 #include "gameplay/GameManager.h"
 #include "hud/UIManager.h"
 #include "platform/ads/AdScreen.h"
+#include "platform/ads/PrimaryAds.h"
 #include "platform/core/Core.h"
 #include "platform/input/Input.h"
 #include "platform/store/PrefsStore.h"
@@ -211,6 +214,48 @@ TEST_F(KeyboardShortcutsTest, EscClosesTheOpenMenuPanel) {
         EXPECT_FALSE(panel->activeInHierarchy());
         EXPECT_TRUE(engine::UI::FindButton(c.opener)) << "not back on the main menu";
     }
+}
+
+// The app-open advert comes up seconds after the menu. A click meant for PLAY as it appears
+// (pressed before it, or in its first moment) leaves it up rather than closing it unseen; a
+// click on the settled advert closes it and no more; the next click on PLAY plays.
+TEST_F(KeyboardShortcutsTest, AClickMeantForTheMenuDoesNotCloseTheAdvertThatComesUpUnderIt) {
+    const engine::AdNetworkSettings before = engine::PrimaryAds::settings();
+    app::StartAds(app::Options{});
+    engine::PrimaryAds::settings().autoClose = -1.0;  // as in the window: up until the player closes it
+    engine::SceneManager::LoadScene("Menu");
+    Step(60);
+    ASSERT_FALSE(engine::AdScreen::Current()) << "the app-open advert is up before the menu has been seen";
+    const engine::Vector2 play = CentreOf("PlayButton");
+    auto mouse = [&](Uint32 type) {
+        SDL_Event event{};
+        event.type = type;
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.x = static_cast<int>(play.x);
+        event.button.y = static_cast<int>(play.y);
+        input.Handle(event);
+    };
+    mouse(SDL_MOUSEBUTTONDOWN);
+    for (int i = 0; i < 600 && !engine::AdScreen::Current(); ++i) Step();
+    ASSERT_TRUE(engine::AdScreen::Current()) << "no app-open advert came";
+    mouse(SDL_MOUSEBUTTONUP);
+    Step();
+    EXPECT_TRUE(engine::AdScreen::Current()) << "a press made before the advert closed it";
+    mouse(SDL_MOUSEBUTTONDOWN);
+    mouse(SDL_MOUSEBUTTONUP);
+    Step();
+    EXPECT_TRUE(engine::AdScreen::Current()) << "a click in the advert's first moment closed it";
+    StepSeconds(0.5f);
+    mouse(SDL_MOUSEBUTTONDOWN);
+    mouse(SDL_MOUSEBUTTONUP);
+    Step(30);
+    EXPECT_FALSE(engine::AdScreen::Current()) << "a click on the settled advert did not close it";
+    EXPECT_EQ(engine->ActiveScene().name(), "Menu") << "the click that closed the advert also pressed PLAY";
+    mouse(SDL_MOUSEBUTTONDOWN);
+    mouse(SDL_MOUSEBUTTONUP);
+    for (int i = 0; i < 600 && engine->ActiveScene().name() != "MainScene"; ++i) Step();
+    EXPECT_EQ(engine->ActiveScene().name(), "MainScene");
+    engine::PrimaryAds::settings() = before;
 }
 
 // While a text field has the focus the keyboard types into it, and Enter ends the editing

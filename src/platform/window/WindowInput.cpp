@@ -83,12 +83,9 @@ WindowRequest WindowEvent(const SDL_WindowEvent& w) {
     }
 }
 
-// A full-screen advert takes every press: letting go anywhere closes it, as its close button.
-bool AdvertTakes(bool released) {
-    if (!AdScreen::Current()) return false;
-    if (released) AdScreen::Close();
-    return true;
-}
+// Seconds an advert is on screen before a press can close it: the app-open advert comes up a
+// moment after the menu does, just as the player's first click is on its way to a button.
+constexpr double kAdvertSettle = 0.4;
 
 }  // namespace
 
@@ -130,9 +127,26 @@ WindowRequest WindowInput::Key(const SDL_Event& event) {
     return WindowRequest::None;
 }
 
+// A full-screen advert takes every press: letting go anywhere closes it, as its close button,
+// when the press was made on the advert once it had settled, never by a click meant for the game.
+bool WindowInput::AdvertTakes(bool pressed, bool released) {
+    if (!AdScreen::Current()) {
+        advertPressed = false;
+        return false;
+    }
+    if (pressed) advertPressed = AdScreen::Elapsed() >= kAdvertSettle;
+    if (released && advertPressed) {
+        advertPressed = false;
+        AdScreen::Close();
+    }
+    return true;
+}
+
 void WindowInput::Mouse(const SDL_Event& event) {
     if (event.button.which == SDL_TOUCH_MOUSEID) return;  // the finger events carry it
-    if (event.type != SDL_MOUSEMOTION && AdvertTakes(event.type == SDL_MOUSEBUTTONUP)) return;
+    if (event.type != SDL_MOUSEMOTION &&
+        AdvertTakes(event.type == SDL_MOUSEBUTTONDOWN, event.type == SDL_MOUSEBUTTONUP))
+        return;
     if (event.type != SDL_MOUSEMOTION && event.button.button != SDL_BUTTON_LEFT) return;
     bool motion = event.type == SDL_MOUSEMOTION;
     float x = static_cast<float>(motion ? event.motion.x : event.button.x) * scaleX;
@@ -153,7 +167,8 @@ void WindowInput::Finger(const SDL_Event& event) {
     Vector2 screen = UI::screenSize();
     float x = event.tfinger.x * screen.x, y = event.tfinger.y * screen.y;
     int id = FingerId(event.tfinger.fingerId);
-    if (event.type != SDL_FINGERMOTION && AdvertTakes(event.type == SDL_FINGERUP)) return;
+    if (event.type != SDL_FINGERMOTION && AdvertTakes(event.type == SDL_FINGERDOWN, event.type == SDL_FINGERUP))
+        return;
     if (event.type == SDL_FINGERDOWN) UI::PointerDown(x, y, id);
     else if (event.type == SDL_FINGERUP) UI::PointerUp(x, y, id);
     else UI::PointerMove(x, y, id);

@@ -35,8 +35,10 @@ private:
     void Mouse(const SDL_Event& event);
     void Finger(const SDL_Event& event);
     void Controller(const SDL_Event& event);
+    bool AdvertTakes(bool pressed, bool released);
     float scaleX = 1, scaleY = 1;
     bool mouseDown = false;
+    bool advertPressed = false;  // the press now held began on a settled advert
     bool typing = false;
     void* controller = nullptr;  // SDL_GameController*
 };

@@ -31,6 +31,7 @@ protected:
     // Draws one frame (stepping the engine once) and reads it back.
     Picture Shoot();
     engine::GlRenderer& renderer() { return *shared->renderer; }
+    engine::Window& window() { return *shared->window; }
 
     std::unique_ptr<engine::PrefsStore> store = engine::PrefsStore::InMemory();
 
