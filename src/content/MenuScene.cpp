@@ -48,8 +48,9 @@ Ref<GameObject> OverlayPanel(const std::string& name, Transform* parent, const s
                              const std::string& closeName) {
     Ref<GameObject> panel = ui::Panel(name, parent, Color(0.05f, 0.08f, 0.15f, 0.95f), true);
     ui::Label("Title", panel->transform(), title, {{0, -50}, {900, 70}, Vector2(0.5f, 1)}, 52);
+    // Top left: the menu's banners take the top centre and the top right.
     Ref<engine::Button> close =
-        ui::Button(closeName, panel->transform(), "X", {{-50, -50}, {80, 80}, Vector2(1, 1)});
+        ui::Button(closeName, panel->transform(), "X", {{50, -50}, {80, 80}, Vector2(0, 1)});
     Closes(*close, panel);
     panel->SetActive(false);
     return panel;
@@ -61,7 +62,7 @@ engine::SpriteRef SolidSprite(const std::string& name, int width, int height, Co
 
 namespace {
 
-const Vector2 kTopLeft{0, 1}, kTopRight{1, 1}, kBottom{0.5f, 0}, kCentre{0.5f, 0.5f};
+const Vector2 kTopLeft{0, 1}, kCentre{0.5f, 0.5f};
 // Where the more-games link leads: the store's taxi games.
 const char* const kMoreGamesUrl = "https://play.google.com/store/search?q=taxi&c=apps";
 

@@ -16,7 +16,7 @@ using engine::Vector2;
 namespace menu_scene {
 namespace {
 
-const Vector2 kTopLeft{0, 1}, kCentre{0.5f, 0.5f};
+const Vector2 kCentre{0.5f, 0.5f};
 constexpr int kNameLength = 16;
 // The avatars' pictures, shown at their own size wherever the chosen one appears.
 constexpr int kAvatar = 96;
