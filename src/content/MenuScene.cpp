@@ -47,8 +47,9 @@ void Closes(engine::Button& button, const Ref<GameObject>& panel) {
 Ref<GameObject> OverlayPanel(const std::string& name, Transform* parent, const std::string& title,
                              const std::string& closeName) {
     Ref<GameObject> panel = ui::Panel(name, parent, Color(0.05f, 0.08f, 0.15f, 0.95f), true);
-    ui::Label("Title", panel->transform(), title, {{0, -50}, {900, 70}, Vector2(0.5f, 1)}, 52);
-    // Top left: the menu's banners take the top centre and the top right.
+    // Title and close button keep to the left half: the menu's banners take the top centre and the
+    // top right.
+    ui::Label("Title", panel->transform(), title, {{370, -50}, {500, 70}, Vector2(0, 1)}, 52);
     Ref<engine::Button> close =
         ui::Button(closeName, panel->transform(), "X", {{50, -50}, {80, 80}, Vector2(0, 1)});
     Closes(*close, panel);
