@@ -14,6 +14,7 @@
 #include "platform/store/PrefsStore.h"
 #include "support/Program.h"
 #include "support/TempFolder.h"
+#include "support/WasmSkip.h"
 
 using testsupport::Outcome;
 using testsupport::ReadFile;
@@ -49,6 +50,7 @@ std::vector<std::string> FilesStartingWith(const std::string& folder, const std:
 
 class StoreRunTest : public testing::Test {
 protected:
+    void SetUp() override { TAXI_SKIP_IN_WASM("other processes: the test runs the program"); }
     // Runs the program; each run has a folder of its own for its captured output.
     Outcome Taxi(const std::vector<std::string>& args, const std::string& name = "run") {
         std::string own = folder.File(name);

@@ -413,6 +413,7 @@ TEST_F(PrefsStoreTest, AWriteThatDoesNotFitOnDiskWaitsAndIsSavedOnceItFits) {
 }
 
 TEST_F(PrefsStoreTest, OnAFullDiskTheStorePlaysOnItsValuesAndSavesOnceThereIsRoom) {
+    TAXI_SKIP_IN_WASM("file size limit to fill the disk with");
     OpenStore()->SetInt("coins", 500);
     auto store = [&] {
         FileSizeLimit full(1);  // not even the index file beside the store can be made
@@ -430,6 +431,7 @@ TEST_F(PrefsStoreTest, OnAFullDiskTheStorePlaysOnItsValuesAndSavesOnceThereIsRoo
 }
 
 TEST_F(PrefsStoreTest, ASecondStoreOnTheSameFileReadsItButNeverWritesIt) {
+    TAXI_SKIP_IN_WASM("file locks between copies (the page holds a lock per tab instead)");
     auto first = OpenStore();
     first->SetInt("coins", 10);
     auto second = OpenStore();
@@ -492,6 +494,7 @@ void SnapshotOpenStore(const std::string& from, const std::string& to) {
 }
 
 TEST_F(PrefsStoreTest, ItsOwnLogAfterAKillIsReplayedAndAnotherDatabasesIsKeptAside) {
+    TAXI_SKIP_IN_WASM("write-ahead log: the browser's store is always one whole file");
     std::string other = folder.File("other.sqlite");
     auto store = OpenStore();
     store->SetInt("coins", 1);

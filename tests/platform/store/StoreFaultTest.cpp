@@ -13,6 +13,7 @@
 #include "platform/core/Log.h"
 #include "platform/store/PrefsStore.h"
 #include "support/TempFolder.h"
+#include "support/WasmSkip.h"
 
 using engine::PrefsStore;
 namespace fs = std::filesystem;
@@ -173,6 +174,7 @@ protected:
 };
 
 TEST_P(StoreFaultTest, NoAcknowledgedValueIsLostAndNoSoundFileMovedAside) {
+    if (GetParam().op == Op::Truncate) TAXI_SKIP_IN_WASM("write-ahead log to truncate: the browser's store is one whole file");
     fault = Fault{GetParam().op, GetParam().code, GetParam().repeat, true, 0};
     {
         auto store = PrefsStore::Open(path);
