@@ -75,6 +75,18 @@ protected:
         return engine::UI::FindButton(button)->GetComponent<engine::RectTransform>()->ScreenRect().center();
     }
 
+    // A left click, pressed and released at `at` (window pixels).
+    void ClickAt(engine::Vector2 at) {
+        SDL_Event click{};
+        click.button.button = SDL_BUTTON_LEFT;
+        click.button.x = static_cast<int>(at.x);
+        click.button.y = static_cast<int>(at.y);
+        for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+            click.type = type;
+            input.Handle(click);
+        }
+    }
+
     std::unique_ptr<engine::PrefsStore> store = engine::PrefsStore::InMemory();
     engine::WindowInput input;
 };
@@ -130,15 +142,7 @@ TEST_F(KeyboardShortcutsTest, ATapPressesAButtonOnceAndItsMouseEchoIsIgnored) {
 
 TEST_F(KeyboardShortcutsTest, AMouseClickPressesTheButtonUnderIt) {
     ASSERT_NO_FATAL_FAILURE(StartLevel());
-    engine::Vector2 at = CentreOf("StartButton");
-    SDL_Event click{};
-    click.button.button = SDL_BUTTON_LEFT;
-    click.button.x = static_cast<int>(at.x);
-    click.button.y = static_cast<int>(at.y);
-    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-        click.type = type;
-        input.Handle(click);
-    }
+    ClickAt(CentreOf("StartButton"));
     Step();
     EXPECT_FALSE(engine::UI::FindButton("StartButton"));
 }
@@ -197,15 +201,7 @@ TEST_F(KeyboardShortcutsTest, EscClosesTheOpenMenuPanel) {
                          Case{"DailyTasksButton", "DailyTasksPanel"}}) {
         SCOPED_TRACE(c.panel);
         ASSERT_TRUE(engine::UI::FindButton(c.opener));
-        const engine::Vector2 at = CentreOf(c.opener);
-        SDL_Event click{};
-        click.button.button = SDL_BUTTON_LEFT;
-        click.button.x = static_cast<int>(at.x);
-        click.button.y = static_cast<int>(at.y);
-        for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-            click.type = type;
-            input.Handle(click);
-        }
+        ClickAt(CentreOf(c.opener));
         Step(30);
         engine::Ref<engine::GameObject> panel = engine::GameObject::Find(c.panel);
         ASSERT_TRUE(panel && panel->activeInHierarchy()) << "the click did not open it";

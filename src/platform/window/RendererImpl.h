@@ -108,6 +108,8 @@ private:
     void DropShadowMap();
     // Soft dark patches under the objects with a blob shadow (the quality without a shadow map).
     void DrawBlobShadows(const Matrix4x4& viewProjection, RenderStats& stats);
+    // Soft round quads (particles, blob shadows): blended, no depth writes, one draw call.
+    void DrawSoftQuads(const std::vector<ColorVertex>& quads, const Matrix4x4& viewProjection, RenderStats& stats);
 
     GLuint program = 0, skyProgram = 0, particleProgram = 0, depthProgram = 0;
     ShadowMap shadow;

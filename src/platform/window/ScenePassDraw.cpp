@@ -157,6 +157,11 @@ void ScenePass::DrawParticles(Camera& camera, const Matrix4x4& viewProjection, R
     ParticleSystem::Live().ForEach([&](const ParticleSystem& system) {
         for (const Particle& p : system.particles()) AppendParticle(p, right, up, quads);
     });
+    DrawSoftQuads(quads, viewProjection, stats);
+}
+
+void ScenePass::DrawSoftQuads(const std::vector<ColorVertex>& quads, const Matrix4x4& viewProjection,
+                              RenderStats& stats) {
     if (quads.empty()) return;
     glUseProgram(particleProgram);
     SetMatrix(glGetUniformLocation(particleProgram, "uProjection"), viewProjection);

@@ -99,19 +99,7 @@ void ScenePass::DrawBlobShadows(const Matrix4x4& viewProjection, RenderStats& st
     std::vector<ColorVertex> quads;
     for (const Ref<BlobShadow>& blob : FindObjectsOfType<BlobShadow>())
         if (blob->isActiveAndEnabled()) AppendBlob(*blob, quads);
-    if (quads.empty()) return;
-    glUseProgram(particleProgram);
-    SetMatrix(glGetUniformLocation(particleProgram, "uProjection"), viewProjection);
-    glUniform1i(glGetUniformLocation(particleProgram, "uRound"), 1);
-    particles.Fill(quads.data(), quads.size() * sizeof(ColorVertex), false);
-    particles.Bind();
-    glEnable(GL_BLEND);
-    glDepthMask(GL_FALSE);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(quads.size()));
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-    ++stats.sceneDrawCalls;
-    stats.triangles += static_cast<int>(quads.size() / 3);
+    DrawSoftQuads(quads, viewProjection, stats);
 }
 
 }  // namespace engine::gl
