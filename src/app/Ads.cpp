@@ -23,16 +23,10 @@ AdScenario& Scenario() {
     return scenario;
 }
 
-// The banner on screen at a screen point, which takes a finger's touch there, as "Test Ad 320x50".
+// The banner on screen at a screen point takes a finger's touch there.
 std::string BannerAt(float x, float y) {
     const engine::Vector2 screen = engine::UI::screenSize();
-    for (const auto& view : engine::PrimaryAds::Banners()) {
-        if (!view->isVisible()) continue;
-        const engine::BannerRect r = engine::BannerLayout::Place(view->size(), view->position(), screen.x, screen.y);
-        if (x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height)
-            return "Test Ad " + std::to_string(view->size().width) + "x" + std::to_string(view->size().height);
-    }
-    return "";
+    return engine::BannerLayout::BannerAt(x, y, screen.x, screen.y);
 }
 
 }  // namespace

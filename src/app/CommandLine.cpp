@@ -29,6 +29,17 @@ bool ParseNumber(const std::string& text, T& out) {
     return !text.empty() && ec == std::errc() && ptr == end;
 }
 
+// "WIDTHxHEIGHT" with each side from 64 to 4096 pixels, as a screenshot can be drawn.
+bool ParseSize(const std::string& text, int& width, int& height) {
+    const size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    int w = 0, h = 0;
+    if (!ParseNumber(text.substr(0, x), w) || !ParseNumber(text.substr(x + 1), h)) return false;
+    if (w < 64 || h < 64 || w > 4096 || h > 4096) return false;
+    width = w, height = h;
+    return true;
+}
+
 // Walks the arguments of one command; each option's value is the argument after it.
 class ArgReader {
 public:
@@ -54,7 +65,7 @@ std::string HeadlessOption(const std::string& option, ArgReader& reader, Options
     bool takesValue = option == "--frames" || option == "--seed" || option == "--prefs" ||
                       option == "--log" || option == "--script" || option == "--levels" || option == "--assets" ||
                       option == "--ads" || option == "--screenshot" || option == "--scene" ||
-                      option == "--level" || option == "--when" || option == "--quality" ||
+                      option == "--level" || option == "--when" || option == "--quality" || option == "--size" ||
                       option == "--analytics";
     if (takesValue && !reader.Value(value)) return "option " + option + " needs a value";
     if (option == "--headless") o.command = Command::Headless;
@@ -68,7 +79,10 @@ std::string HeadlessOption(const std::string& option, ArgReader& reader, Options
         if (!ParseNumber(value, o.quality) || o.quality < 0 || o.quality > 2)
             return "--quality needs 0, 1 or 2, not \"" + value + "\"";
     }
-    else if (option == "--demo") o.demo = true;
+    else if (option == "--size") {
+        if (!ParseSize(value, o.width, o.height))
+            return "--size needs WIDTHxHEIGHT in pixels, each from 64 to 4096, not \"" + value + "\"";
+    } else if (option == "--demo") o.demo = true;
     else if (option == "--prefs") o.prefsPath = value;
     else if (option == "--log") o.logFile = value;
     else if (option == "--script") o.scriptFile = value;
@@ -117,9 +131,10 @@ ParseResult ParseRun(const std::vector<std::string>& args) {
     if (o.command == Command::Window && !windowOptionsOnly)
         return BadArguments("the window takes only --prefs PATH and --ads off|test; the other options need "
                             "--headless or --screenshot FILE");
-    bool shotOnly = !o.sceneName.empty() || o.level >= 0 || !o.whenObject.empty() || o.quality >= 0;
+    bool shotOnly = !o.sceneName.empty() || o.level >= 0 || !o.whenObject.empty() || o.quality >= 0 ||
+                    o.width != 1280 || o.height != 720;
     if (o.command == Command::Headless && shotOnly)
-        return BadArguments("--scene, --level, --when and --quality go with --screenshot FILE");
+        return BadArguments("--scene, --level, --when, --quality and --size go with --screenshot FILE");
     if (o.command == Command::Screenshot && (o.demo || o.levels != 1))
         return BadArguments("--demo and --levels go with --headless");
     if (o.unbelted && !o.autoplay) return BadArguments("--unbelted goes with --autoplay");
@@ -208,8 +223,8 @@ std::string Usage() {
            "   that answer as the scenario FILE says, and --analytics FILE: write each\n"
            "   analytics event to FILE as a line of JSON)\n"
            "  taxi --screenshot FILE [--scene NAME] [--level N] [--frames N] [--when OBJECT]\n"
-           "       [--autoplay [--unbelted]] [--script FILE] [--quality 0-2] [--prefs PATH] [--seed S]\n"
-           "                       draw the game offscreen and write the last frame as a PNG\n"
+           "       [--autoplay [--unbelted]] [--script FILE] [--quality 0-2] [--size WxH] [--prefs PATH]\n"
+           "       [--seed S]      draw the game offscreen and write the last frame as a PNG\n"
            "                       (a fresh store unless --prefs is given)\n"
            "  taxi prefs [--prefs PATH] list | get KEY | set KEY int|float|string VALUE\n"
            "                       show or change the stored preferences\n"

@@ -43,6 +43,7 @@ struct Options {
     int level = -1;         // >= 0: play this level (stored as the unlocked-levels counter)
     std::string whenObject;  // run until an active object of this name exists, then `frames`
     int quality = -1;        // 0..2; -1: the stored quality setting
+    int width = 1280, height = 720;  // the picture's size in pixels (--size WxH)
     bool framesGiven = false;
 
     // `prefs` command.

@@ -63,10 +63,12 @@ struct Display {
     std::unique_ptr<engine::GlRenderer> renderer;
 };
 
-bool OpenDisplay(bool offscreen, Display& display) {
+bool OpenDisplay(bool offscreen, Display& display, int width = 1280, int height = 720) {
     std::string error;
     engine::WindowOptions options;
     options.offscreen = offscreen;
+    options.width = width;
+    options.height = height;
     display.window = engine::Window::Open(options, error);
     if (display.window) display.renderer = std::make_unique<engine::GlRenderer>(error);
     if (!display.window || !error.empty()) {
@@ -276,7 +278,7 @@ int RunScreenshot(const Options& options) {
     if (int status = PrepareRun(options, steps)) return status;
     if (int status = LoadContent(options)) return status;
     Display display;
-    if (!OpenDisplay(true, display)) return 1;
+    if (!OpenDisplay(true, display, options.width, options.height)) return 1;
     // Without --prefs the run has a store of its own, so a screenshot neither reads nor changes
     // the player's progress.
     auto store = options.prefsPath.empty() ? engine::PrefsStore::InMemory() : engine::PrefsStore::Open(options.prefsPath);

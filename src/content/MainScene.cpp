@@ -143,7 +143,9 @@ struct HudWidgets {
 };
 
 void AddDrivingControls(HudWidgets& w) {
-    w.mainControls = ui::Group("MainControls", w.canvas->transform(), {{0, 0}, {1280, 720}, kCentre});
+    // Over the whole canvas, so that the controls sit in the screen's corners at every shape.
+    w.mainControls = ui::Group("MainControls", w.canvas->transform(), {{0, 0}, {0, 0}, kCentre});
+    w.mainControls->GetComponent<engine::RectTransform>()->StretchToParent();
     Transform* c = w.mainControls->transform();
     w.left = HoldControl("SteerLeft", c, "<", {{110, 110}, {150, 150}, kBottomLeft});
     w.right = HoldControl("SteerRight", c, ">", {{290, 110}, {150, 150}, kBottomLeft});
@@ -230,9 +232,10 @@ void AddPauseFadeAndRate(HudWidgets& w) {
     w.fadeComplete = FadePanel("FadeQuestComplete", c, std::make_shared<QuestComplete>());
     w.fadeFail = FadePanel("FadeQuestFail", c, std::make_shared<QuestFail>());
     w.ratePanel = TitledPanel("RateUsPanel", c, "Enjoying the ride?");
-    ui::Label("Ask", w.ratePanel->transform(), "Rate us in the store!", {{0, 40}, {900, 80}, kCentre}, 40);
-    w.rate = ui::Button("RateButton", w.ratePanel->transform(), "RATE", {{180, -150}, {300, 100}, kCentre});
-    w.closeRate = ui::Button("CloseRateButton", w.ratePanel->transform(), "LATER", {{-180, -150}, {300, 100}, kCentre});
+    // It opens over the complete panel, so it keeps to the same column right of the banner.
+    ui::Label("Ask", w.ratePanel->transform(), "Rate us in the store!", {{330, 40}, {560, 80}, kCentre}, 40);
+    w.rate = ui::Button("RateButton", w.ratePanel->transform(), "RATE", {{480, -150}, {260, 100}, kCentre});
+    w.closeRate = ui::Button("CloseRateButton", w.ratePanel->transform(), "LATER", {{180, -150}, {260, 100}, kCentre});
 }
 
 HudWidgets MakeHudWidgets() {

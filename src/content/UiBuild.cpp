@@ -32,6 +32,9 @@ Ref<GameObject> Canvas(const std::string& name, Transform* parent, int sortingOr
     Ref<engine::Canvas> surface = canvas->AddComponent<engine::Canvas>();
     surface->sortingOrder = sortingOrder;
     surface->referenceResolution = kCanvasSize;
+    // Every screen is laid out on the whole 1280 x 720: a 20:9 phone gets room at the sides, a
+    // 4:3 tablet above and below, and the banners (sized in dp) keep their size in canvas units.
+    surface->expand = true;
     return canvas;
 }
 

@@ -65,6 +65,11 @@ TEST(CommandLineTest, CommandsAreRecognised) {
     EXPECT_FALSE(unpaced.options.frameLimit);
     EXPECT_EQ(ParseArgs({"--help"}).options.command, Command::Help);
 
+    app::Options shot = ParseArgs(Split("--screenshot a.png --size 844x390")).options;
+    EXPECT_EQ(shot.command, Command::Screenshot);
+    EXPECT_EQ(shot.width, 844);
+    EXPECT_EQ(shot.height, 390);
+
     app::ParseResult list = ParseArgs(Split("prefs --prefs /tmp/p list"));
     EXPECT_EQ(list.error, "");
     EXPECT_EQ(list.options.command, Command::Prefs);
@@ -94,6 +99,12 @@ TEST(CommandLineTest, BadArgumentsAreRefusedWithTheUsage) {
         "--headless --seed -3",
         "--headless --seed 4294967296",  // past 32 bits
         "--headless --prefs",
+        "--screenshot a.png --size 800",      // no height
+        "--screenshot a.png --size 800x",
+        "--screenshot a.png --size 20x360",   // too small to draw a screen
+        "--screenshot a.png --size 800x9000",
+        "--screenshot a.png --size -800x360",
+        "--headless --size 800x360",          // the size is the picture's
         "--headless --no-frame-limit",   // pacing is the window's
         "--no-frame-limit --prefs p",
         "--frames 10",                   // options of the headless run without it

@@ -2,13 +2,14 @@
 // state, every control a finger can press and every label with text lies outside the
 // rectangles of the banners on show there (the standard banner at the top right, and the
 // medium rectangle at the bottom left where the loading screen, the pause and the result panels
-// ask for it), at the 16:9 screen shapes the layout is made for.
+// ask for it), at every screen shape from 4:3 to 21:9.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "content/MenuSceneFixture.h"
+#include "data/GlobalData.h"
 #include "gameplay/GameManager.h"
 #include "platform/ads/BannerLayout.h"
 #include "platform/ui/Canvas.h"
@@ -23,6 +24,7 @@ using engine::AdSize;
 
 class BannerClearanceTest : public MenuSceneFixture {
   protected:
+    ~BannerClearanceTest() override { engine::UI::SetScreenSize(1280, 720); }
     // The banners of a state, placed on the current screen.
     static std::vector<engine::BannerRect> Banners(bool mediumRectangle) {
         const engine::Vector2 screen = engine::UI::screenSize();
@@ -59,10 +61,12 @@ class BannerClearanceTest : public MenuSceneFixture {
 };
 
 TEST_F(BannerClearanceTest, EveryBannerShowingStateKeepsItsControlsAndWordsClear) {
-    const int shapes[][2] = {{1280, 720}, {1920, 1080}, {1334, 750}};
+    // Desktop, 16:9 phones, 19.5:9, 20:9 and 21:9 phones, and a 4:3 tablet.
+    const int shapes[][2] = {{1280, 720}, {1920, 1080}, {1334, 750}, {2340, 1080}, {2400, 1080}, {2520, 1080}, {1440, 1080}};
     for (const auto& shape : shapes) {
         SCOPED_TRACE(std::to_string(shape[0]) + "x" + std::to_string(shape[1]));
         engine::UI::SetScreenSize(shape[0], shape[1]);
+        GlobalData::UnlockedLevels(0);  // each shape plays the first level (the fourth has a cut-scene)
         Load("Loading", 10);
         Expect("loading", true);
         Load("Menu", 5);
@@ -87,7 +91,6 @@ TEST_F(BannerClearanceTest, EveryBannerShowingStateKeepsItsControlsAndWordsClear
         StepSeconds(3.0f);
         Expect("fail", true);
     }
-    engine::UI::SetScreenSize(1280, 720);
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include "data/GlobalData.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/PlayerController.h"
+#include "platform/ads/BannerLayout.h"
+#include "platform/ads/PrimaryAds.h"
 #include "platform/physics/Collider.h"
 #include "platform/store/PrefsStore.h"
 #include "platform/ui/Canvas.h"
@@ -20,7 +22,12 @@ namespace {
 
 class ScreenCheckWalkTest : public MenuSceneFixture {
 public:
-    ~ScreenCheckWalkTest() override { GameManager::chosenLevel = -1; }
+    ~ScreenCheckWalkTest() override {
+        GameManager::chosenLevel = -1;
+        HideBanners();
+        engine::UI::SetCover(nullptr);
+        engine::UI::SetScreenSize(1280, 720);
+    }
     using MenuSceneFixture::Click;
     using MenuSceneFixture::Load;
     using MenuSceneFixture::Named;
@@ -35,14 +42,38 @@ public:
 
     // The check at the phone's sizes, in the pixels of the screen the test runs on.
     static std::vector<std::string> CheckNow() {
-        const float scale = engine::UI::screenSize().x / ui::kCanvasSize.x;
+        engine::Canvas* canvas = engine::Canvas::ActiveCanvases().front();
+        const float scale = canvas->scaleFactor();
         return engine::CheckScreen({ui::kTouchTarget * scale, ui::kTouchGap * scale});
+    }
+    // The banners where the ad manager shows them (the standard one at the top right, the
+    // medium rectangle at the bottom left), drawn over the UI and taking the touches there.
+    void ShowBanners(bool mediumRectangle) {
+        const engine::AdUnitSettings before = engine::PrimaryAds::settings().defaults;
+        engine::PrimaryAds::settings().defaults.loadDelay = 0;
+        banners.push_back(engine::BannerView::Create("banner", engine::AdSize::Banner(), engine::AdPosition::TopRight));
+        if (mediumRectangle)
+            banners.push_back(engine::BannerView::Create("medrec", engine::AdSize::MediumRectangle(),
+                                                         engine::AdPosition::BottomLeft));
+        for (const auto& view : banners) view->LoadAd({});
+        Step(2);
+        engine::PrimaryAds::settings().defaults = before;
+        engine::UI::SetCover([](float x, float y) {
+            const engine::Vector2 screen = engine::UI::screenSize();
+            return engine::BannerLayout::BannerAt(x, y, screen.x, screen.y);
+        });
+        for (const auto& view : banners) ASSERT_TRUE(view->isVisible());
+    }
+    void HideBanners() {
+        for (const auto& view : banners) view->Destroy();
+        banners.clear();
     }
     // Steps until `done` holds (at most `seconds`).
     bool StepUntil(const std::function<bool()>& done, float seconds = 10) {
         for (int frame = 0; frame < static_cast<int>(seconds * 60) && !done(); ++frame) Step();
         return done();
     }
+    std::vector<std::shared_ptr<engine::BannerView>> banners;
     bool Open(const std::string& name) { return Named(name) && Named(name)->activeInHierarchy(); }
     // A level's ride, once the opening fade has cleared and the instructions are dismissed.
     void Level() {
@@ -144,17 +175,63 @@ std::vector<ScreenState> States() {
     };
 }
 
+// Checks the state that `reach` leads to: it shows `control`, and nothing is wrong with it.
+void ExpectSound(ScreenCheckWalkTest& t, const ScreenState& state) {
+    const std::vector<std::string> seen = engine::ControlsSeen();
+    EXPECT_NE(std::find(seen.begin(), seen.end(), state.control), seen.end())
+        << "screen \"" << state.name << "\" does not show " << state.control;
+    std::string faults;
+    for (const std::string& fault : t.CheckNow()) faults += "  " + fault + "\n";
+    EXPECT_EQ(faults, "") << "screen \"" << state.name << "\":\n" << faults;
+}
+
 TEST_F(ScreenCheckWalkTest, EveryScreenStateIsSoundForAFingerAndAnEye) {
     for (const ScreenState& state : States()) {
         SCOPED_TRACE(state.name);
         FreshStore();
         state.reach(*this);
-        const std::vector<std::string> seen = engine::ControlsSeen();
-        EXPECT_NE(std::find(seen.begin(), seen.end(), state.control), seen.end())
-            << "screen \"" << state.name << "\" does not show " << state.control;
-        std::string faults;
-        for (const std::string& fault : CheckNow()) faults += "  " + fault + "\n";
-        EXPECT_EQ(faults, "") << "screen \"" << state.name << "\":\n" << faults;
+        ExpectSound(*this, state);
+    }
+}
+
+// The states that show banners, each with the banners it shows, at every landscape shape from
+// 4:3 to 21:9 and on the desktop: no control under a banner, each still 48 dp and apart.
+TEST_F(ScreenCheckWalkTest, BannerShowingStatesAreSoundAtEveryScreenShape) {
+    const struct {
+        const char* state;
+        bool mediumRectangle;
+    } rows[] = {
+        {"menu", false},
+        {"profile", false},
+        {"settings at 1", false},
+        {"daily tasks to claim", false},
+        {"reward panel", false},
+        {"level select", false},
+        {"garage, an owned car", false},
+        {"garage, a locked car", false},
+        {"level instructions", false},
+        {"a ride with its countdown", false},
+        {"at a checkpoint", false},
+        {"paused", true},
+        {"level complete", true},
+        {"level failed", true},
+        {"rate prompt", true},
+    };
+    const int shapes[][2] = {{1280, 720}, {1920, 1080}, {2340, 1080}, {2400, 1080}, {2520, 1080}, {1440, 1080}};
+    const std::vector<ScreenState> states = States();
+    for (const auto& shape : shapes) {
+        const std::string size = std::to_string(shape[0]) + "x" + std::to_string(shape[1]);
+        for (const auto& row : rows) {
+            SCOPED_TRACE(std::string(row.state) + " at " + size);
+            auto state = std::find_if(states.begin(), states.end(), [&](const ScreenState& s) { return s.name == std::string(row.state); });
+            ASSERT_NE(state, states.end());
+            FreshStore();
+            engine::UI::SetScreenSize(shape[0], shape[1]);
+            ShowBanners(row.mediumRectangle);
+            state->reach(*this);
+            ExpectSound(*this, *state);
+            HideBanners();
+        }
     }
 }
 

@@ -4,16 +4,20 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/ads/PrimaryAds.h"
+
 namespace engine {
 
-float BannerLayout::DpScale(float height) { return std::max(1.0f, height / 360.0f); }
+float BannerLayout::DpScale(float width, float height) {
+    return std::max(1.0f, std::min(height / 360.0f, width / 640.0f));
+}
 
 int BannerLayout::WidthDp(float width, float height) {
-    return std::max(1, static_cast<int>(std::lround(width / DpScale(height))));
+    return std::max(1, static_cast<int>(std::lround(width / DpScale(width, height))));
 }
 
 BannerRect BannerLayout::Place(AdSize size, AdPosition position, float width, float height) {
-    const float scale = DpScale(height);
+    const float scale = DpScale(width, height);
     BannerRect r;
     r.width = std::min(width, static_cast<float>(size.width) * scale);
     r.height = std::min(height, static_cast<float>(size.height) * scale);
@@ -29,6 +33,16 @@ BannerRect BannerLayout::Place(AdSize size, AdPosition position, float width, fl
         case AdPosition::Center: r.x = centre, r.y = middle; break;
     }
     return r;
+}
+
+std::string BannerLayout::BannerAt(float x, float y, float width, float height) {
+    for (const auto& view : PrimaryAds::Banners()) {
+        if (!view->isVisible()) continue;
+        const BannerRect r = Place(view->size(), view->position(), width, height);
+        if (x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height)
+            return "Test Ad " + std::to_string(view->size().width) + "x" + std::to_string(view->size().height);
+    }
+    return "";
 }
 
 }  // namespace engine

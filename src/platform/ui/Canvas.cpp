@@ -22,6 +22,7 @@ std::vector<Canvas*>& LiveCanvases() {
 float Canvas::scaleFactor() const {
     const Vector2 screen = UI::screenSize();
     if (referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f) return 1.0f;
+    if (expand) return std::min(screen.x / referenceResolution.x, screen.y / referenceResolution.y);
     const float logWidth = std::log2(screen.x / referenceResolution.x);
     const float logHeight = std::log2(screen.y / referenceResolution.y);
     return std::exp2(Mathf::Lerp(logWidth, logHeight, matchWidthOrHeight));

@@ -16,6 +16,9 @@ public:
     // 0 scales with the screen's width, 1 with its height, between them a blend in log space
     // (so that halving one and doubling the other cancel out at 0.5).
     float matchWidthOrHeight = 0.5f;
+    // Instead of the blend, the smaller of the two ratios: the whole reference resolution fits
+    // on every screen shape, and the spare room of a wider or taller screen lies around it.
+    bool expand = false;
     // Higher orders draw on top of (and take pointer input before) lower ones.
     int sortingOrder = 0;
 

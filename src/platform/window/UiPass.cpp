@@ -215,7 +215,7 @@ void UiPass::DrawBanners(float width, float height, RenderStats& stats) {
     for (const auto& view : PrimaryAds::Banners()) {
         if (!view->isVisible()) continue;
         const BannerRect r = BannerLayout::Place(view->size(), view->position(), width, height);
-        const float frame = std::max(1.0f, std::round(BannerLayout::DpScale(height)));
+        const float frame = std::max(1.0f, std::round(BannerLayout::DpScale(width, height)));
         Use(white, stats);
         Quad(r.x, r.y, r.x + r.width, r.y + r.height, Color(0.1f, 0.1f, 0.12f, 1), Color(0.1f, 0.1f, 0.12f, 1));
         Quad(r.x + frame, r.y + frame, r.x + r.width - frame, r.y + r.height - frame, Color(0.93f, 0.95f, 1.0f, 1),

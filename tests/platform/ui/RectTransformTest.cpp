@@ -81,6 +81,16 @@ TEST_F(RectTransformTest, TheCanvasScalesItsReferenceResolutionToTheScreen) {
         EXPECT_NEAR(canvas->scaleFactor(), c.factor, 1e-4f) << c.width << "x" << c.height;
         EXPECT_NEAR(canvas->size().x * c.factor, static_cast<float>(c.width), 1e-2f);
     }
+    // Expanding, the reference fits whole: a 20:9 screen is 1600 x 720, a 4:3 one 1280 x 960.
+    const Case expanding[] = {{2400, 1080, 0, 1.5f}, {1440, 1080, 0, 1.125f}, {640, 360, 0, 0.5f}};
+    canvas->expand = true;
+    for (const Case& c : expanding) {
+        UI::SetScreenSize(c.width, c.height);
+        EXPECT_NEAR(canvas->scaleFactor(), c.factor, 1e-4f) << c.width << "x" << c.height;
+        EXPECT_GE(canvas->size().x, 1280 - 1e-2f);
+        EXPECT_GE(canvas->size().y, 720 - 1e-2f);
+    }
+    canvas->expand = false;
     UI::SetScreenSize(1920, 1080);
     auto bar = Place("Bar", {0, 0, 1280, 72})->GetComponent<RectTransform>();
     EXPECT_EQ(bar->ScreenRect(), Rect(0, 1080 - 108, 1920, 108));
