@@ -269,10 +269,11 @@ Ref<DrivingHud> AddDrivingHud(engine::Transform* canvas, Ref<engine::Image> belt
     hud->beltCaption = beltButton ? beltButton->GetComponentInChildren<engine::Text>() : nullptr;
     if (hud->beltCaption) hud->beltCaption->fontSize = 30;  // "BELT OFF" on one line
     AddDriverIcon(*hud, canvas);
-    hud->damagePanel = ui::Group("Damage", canvas, {{-190, -150}, {300, 56}, topRight});
-    ui::Label("Caption", hud->damagePanel->transform(), "Car damage", {{0, 14}, {300, 28}, {0.5f, 0.5f}}, 22);
-    ui::Picture("Track", hud->damagePanel->transform(), {{0, -14}, {280, 18}, {0.5f, 0.5f}}, Color(0, 0, 0, 0.5f));
-    hud->damageFill = ui::Picture("Fill", hud->damagePanel->transform(), {{0, -14}, {280, 18}, {0.5f, 0.5f}}, Color(0.95f, 0.2f, 0.15f));
+    // Under the car's name, between the guidance panel and the pause button.
+    hud->damagePanel = ui::Group("Damage", canvas, {{-235, -183}, {230, 56}, topRight});
+    ui::Label("Caption", hud->damagePanel->transform(), "Car damage", {{0, 14}, {230, 28}, {0.5f, 0.5f}}, 22);
+    ui::Picture("Track", hud->damagePanel->transform(), {{0, -14}, {220, 18}, {0.5f, 0.5f}}, Color(0, 0, 0, 0.5f));
+    hud->damageFill = ui::Picture("Fill", hud->damagePanel->transform(), {{0, -14}, {220, 18}, {0.5f, 0.5f}}, Color(0.95f, 0.2f, 0.15f));
     hud->damageFill->type = engine::Image::Type::Filled;
     hud->damageFill->SetFillAmount(0);
     hud->damagePanel->SetActive(false);

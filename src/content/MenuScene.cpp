@@ -18,6 +18,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "scene/MenuCamera.h"
 
@@ -201,7 +202,11 @@ void AddCamera(const MenuParts& parts) {
 MenuParts MakeParts() {
     MenuParts parts;
     parts.canvas = ui::Canvas("MenuCanvas", nullptr, 0);
+    // A clear panel: laid out as the 1280 x 720 frame at the centre of every screen shape.
     parts.mainPanel = ui::Panel("MainMenuPanel", parts.canvas->transform(), Color(0, 0, 0, 0));
+    Ref<engine::RectTransform> frame = parts.mainPanel->GetComponent<engine::RectTransform>();
+    frame->anchorMin = frame->anchorMax = Vector2(0.5f, 0.5f);
+    frame->sizeDelta = ui::kCanvasSize;
     parts.dailyTasks = OverlayPanel("DailyTasksPanel", parts.canvas->transform(), "Daily Tasks", "TasksCloseButton");
     parts.profile = OverlayPanel("ProfilePanel", parts.canvas->transform(), "Profile", "ProfileCloseButton");
     parts.settings = OverlayPanel("SettingsPanel", parts.canvas->transform(), "Settings", "SettingsCloseButton");

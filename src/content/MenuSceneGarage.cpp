@@ -212,7 +212,7 @@ void BuildBackButton(MenuParts& parts, Transform* p) {
 }  // namespace
 
 void BuildGarage(MenuParts& parts, const std::vector<CarDefinition>& cars) {
-    Transform* p = parts.garage->transform();
+    Transform* p = ui::Frame("GarageFrame", parts.garage->transform())->transform();
     parts.garage->GetComponent<engine::Canvas>()->SetEnabled(false);
     parts.garage->AddComponent<engine::Animator>(PopupAnimator());
     ui::Label("Title", p, "Garage", ui::At(640, 135, 300, 56), 44);

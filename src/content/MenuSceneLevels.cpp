@@ -46,8 +46,9 @@ engine::Prefab LevelButtonTemplate() {
 }  // namespace
 
 void BuildLevelSelect(MenuParts& parts) {
-    engine::Transform* panel = parts.levelSelect->transform();
-    ui::Label("Title", panel, "Choose a Level", {{0, -50}, {900, 70}, Vector2(0.5f, 1)}, 52);
+    engine::Transform* panel = ui::Frame("LevelSelectFrame", parts.levelSelect->transform())->transform();
+    // Between BACK and the banner that holds the top right corner.
+    ui::Label("Title", panel, "Choose a Level", {{420, -55}, {420, 70}, Vector2(0, 1)}, 52);
     Ref<GameObject> grid = ui::Group("LevelGrid", panel, {{0, -20}, {1100, 440}, kCentre});
     Ref<GameObject> object = Inactive("LevelManager");
     Ref<LevelManager> levels = object->AddComponent<LevelManager>();

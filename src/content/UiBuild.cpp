@@ -53,6 +53,10 @@ Ref<GameObject> Group(const std::string& name, Transform* parent, Place place) {
     return group;
 }
 
+Ref<GameObject> Frame(const std::string& name, Transform* parent) {
+    return Group(name, parent, {{0, 0}, kCanvasSize, {0.5f, 0.5f}});
+}
+
 Ref<engine::Text> Label(const std::string& name, Transform* parent, const std::string& text, Place place,
                         int fontSize) {
     Ref<GameObject> object = Group(name, parent, place);

@@ -27,6 +27,9 @@ engine::Ref<engine::GameObject> Canvas(const std::string& name, engine::Transfor
 // A full-screen (stretched) panel with a background colour; alpha 0 leaves it clear.
 engine::Ref<engine::GameObject> Panel(const std::string& name, engine::Transform* parent, engine::Color color,
                                       bool active = true);
+// An empty group of the canvas's 1280 x 720 at the centre of `parent`: what is laid out in it
+// "as on a screenshot" stays together on every screen shape, with the spare room around it.
+engine::Ref<engine::GameObject> Frame(const std::string& name, engine::Transform* parent);
 // An empty UI object (a group) at a place.
 engine::Ref<engine::GameObject> Group(const std::string& name, engine::Transform* parent, Place place);
 engine::Ref<engine::Text> Label(const std::string& name, engine::Transform* parent, const std::string& text,

@@ -74,6 +74,12 @@ TEST_F(BannerClearanceTest, EveryBannerShowingStateKeepsItsControlsAndWordsClear
         ASSERT_TRUE(Click("GarageButton"));
         Step(30);
         Expect("garage", false);
+        for (const char* opens : {"LevelSelectButton", "ProfileButton", "SettingsButton", "DailyTasksButton"}) {
+            Load("Menu", 5);
+            ASSERT_TRUE(Click(opens)) << opens;
+            Step(30);
+            Expect(opens, false);
+        }
         Load("MainScene", 5);
         Expect("instructions", false);
         ASSERT_TRUE(Click("StartButton"));

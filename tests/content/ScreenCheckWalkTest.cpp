@@ -161,6 +161,13 @@ std::vector<ScreenState> States() {
              t.Step();
          }, "PauseButton"},
         {"at a checkpoint", [](T& t) { t.AtACheckpoint(); }, "SeatbeltButton"},
+        {"in a chase, rammed once", [](T& t) {
+             GlobalData::UnlockedLevels(3);  // a trophy level: the chase is on from the start
+             t.Level();
+             GameManager::instace->currentPlayer->GetComponent<PlayerController>()->hitCounter = 1;
+             t.Step();
+             ASSERT_TRUE(t.Open("Damage")) << "the damage meter is up";
+         }, "PauseButton"},
         {"paused", [=](T& t) {
              t.Level();
              press({"PauseButton"})(t);
@@ -212,6 +219,7 @@ TEST_F(ScreenCheckWalkTest, BannerShowingStatesAreSoundAtEveryScreenShape) {
         {"level instructions", false},
         {"a ride with its countdown", false},
         {"at a checkpoint", false},
+        {"in a chase, rammed once", false},
         {"paused", true},
         {"level complete", true},
         {"level failed", true},
