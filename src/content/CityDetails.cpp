@@ -1,10 +1,11 @@
 // The city's look around its colliders: building fronts and roofs, kerbs, street lamps, benches,
-// street trees, traffic lights, crossings, park paths and hedges, quays and boats.
+// street trees, traffic lights, crossings, park paths, hedges and turning signs, quays and boats.
 #include <cmath>
 
 #include "content/Build.h"
 #include "content/CityParts.h"
 #include "platform/render/Light.h"
+#include "scene/Rotator.h"
 
 using engine::Color;
 using engine::MaterialRef;
@@ -154,9 +155,24 @@ void Crown(const Site& site, Vector3 local, float height) {
     site.Box(leaves, at + Vector3(0, r * 0.3f, 0), Vector3(r * 1.5f, r * 1.4f, r * 1.5f), 45);
 }
 
+// A sign turning over a corner of the park, above the hedge and below the trees' crowns, where the streets round the park
+// meet and a driver turning there sees it. It spins about the vertical: its spinner's z axis
+// points up.
+void TurningSign(const Site& site, Vector3 corner) {
+    site.Block(site.paint.metal, corner + Vector3(0, 1.7f, 0), Vector3(0.25f, 3.4f, 0.25f));
+    engine::Ref<engine::GameObject> spin = content::Child("TurningSign", site.block, corner + Vector3(0, 4.2f, 0));
+    spin->transform()->SetLocalRotation(Quaternion::Euler(-90, 0, 0));
+    spin->AddComponent<Rotator>();
+    // Local x is the board's width, y its thickness and z its height.
+    content::DrawnBox("SignBoard", spin->transform(), Vector3(), Vector3(4.2f, 0.3f, 1.8f), Color(1.0f, 0.8f, 0.1f));
+    content::DrawnBox("SignBand", spin->transform(), Vector3(), Vector3(4.3f, 0.34f, 0.5f), Color(0.1f, 0.1f, 0.12f));
+}
+
 void DressPark(const Site& site, float inner) {
     const Palette& p = site.paint;
     DressEdges(site, inner, false);
+    const float corner = inner / 2 - 4.0f;
+    for (float sign : {-1.0f, 1.0f}) TurningSign(site, Vector3(sign * corner, 0, sign * corner));
     site.Patch(p.path, Vector3(0, 0.16f, 0), 3.0f, inner - 1.0f);
     site.Patch(p.path, Vector3(0, 0.161f, 0), inner - 1.0f, 3.0f);
     site.Patch(p.path, Vector3(0, 0.162f, 0), 9.0f, 9.0f, 45);

@@ -7,6 +7,7 @@
 #include "platform/core/Core.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
+#include "scene/Rotator.h"
 #include "support/SceneFixture.h"
 
 using engine::Vector3;
@@ -52,4 +53,24 @@ TEST_F(CityBuilderTest, RoadsAreOpenGroundAndBlocksAreSolid) {
     Vector3 building = city.BlockCentre(0, 0) + Vector3(city.blockSize / 4, 0, city.blockSize / 4);
     ASSERT_TRUE(engine::Physics::Raycast(building + Vector3(0, 100, 0), Vector3::down(), hit, 200));
     EXPECT_GT(hit.point.y, city.minBuildingHeight - 0.01f);
+}
+
+// Each park holds turning signs that a driver sees: their boards stand upright and turn about
+// the vertical as the frames go by.
+TEST_F(CityBuilderTest, ParksHoldSignsThatTurnUpright) {
+    BuildCity(city);
+    const long parks = std::count(city.blocks.begin(), city.blocks.end(), BlockKind::Park);
+    std::vector<engine::Ref<Rotator>> signs;
+    for (const engine::Ref<Rotator>& r : engine::FindObjectsOfType<Rotator>())
+        if (r->gameObject()->name() == "TurningSign") signs.push_back(r);
+    ASSERT_GT(parks, 0);
+    EXPECT_EQ(static_cast<long>(signs.size()), 2 * parks) << "two corners of each park";
+    engine::Transform* board = signs.front()->transform()->Find("SignBoard");
+    ASSERT_NE(board, nullptr);
+    const Vector3 facingBefore = board->up();  // the board's thickness: the way its face looks
+    Step(30);
+    EXPECT_NEAR(facingBefore.y, 0.0f, 1e-3f) << "the face looks sideways: the board stands upright";
+    EXPECT_NEAR(board->up().y, 0.0f, 1e-3f) << "and stays upright while it turns";
+    EXPECT_GT(Vector3::Distance(board->up(), facingBefore), 0.1f) << "it turned about the vertical";
+    EXPECT_GT(board->position().y, 3.0f) << "above the hedges";
 }
