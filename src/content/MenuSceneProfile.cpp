@@ -79,8 +79,7 @@ void AddStats(ProfileManager& profile, Transform* panel) {
     const std::pair<const char*, Ref<engine::Text> ProfileManager::*> rows[] = {
         {"Wins", &ProfileManager::winsTxt},
         {"WinStreak", &ProfileManager::winStreakTxt},
-        // Obstacles the taxi has knocked down, the one thing in the game that is "killed".
-        {"Knockdowns", &ProfileManager::killsTxt},
+        {"Kills", &ProfileManager::killsTxt},
         {"Purchases", &ProfileManager::storePurchasesTxt},
         {"Upgrades", &ProfileManager::upgradesTxt},
     };

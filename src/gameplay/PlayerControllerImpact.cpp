@@ -64,9 +64,6 @@ void PlayerController::OnCollisionEnter(engine::Collision& collision) {
 void PlayerController::HitObstacle(engine::Collision& collision) {
     engine::Rigidbody* body = BodyOf(collision);
     if (body) {
-        // The profile's knock-down count: an obstacle counts once, when it is knocked from where
-        // it stood; one already rolling is not knocked down again.
-        if (body->isKinematic()) GlobalData::KillCount_Global(engine::SaturatingAdd(GlobalData::KillCount_Global(), 1));
         body->SetIsKinematic(false);
     } else {
         scene_fields::Report(*this, "PlayerController", "obstacle '" + collision.gameObject->name() +

@@ -225,9 +225,7 @@ TEST_F(PlayerControllerImpactTest, FastObstacleHitsKnockTheObstacleAwayAndScareT
 
         HoldAtSpeed(c.kmh);
         const engine::Vector3 cameraBefore = camera->localPosition();
-        const int knockedBefore = GlobalData::KillCount_Global();
         taxi->OnCollisionEnter(collision);
-        EXPECT_EQ(GlobalData::KillCount_Global() - knockedBefore, c.knocked ? 1 : 0) << "the profile's count";
         EXPECT_EQ(!body->isKinematic(), c.knocked);
         EXPECT_EQ(spark->gameObject()->activeSelf(), c.knocked);
         EXPECT_EQ(spark->isPlaying(), c.knocked);
@@ -242,8 +240,6 @@ TEST_F(PlayerControllerImpactTest, FastObstacleHitsKnockTheObstacleAwayAndScareT
             const engine::Vector3 expected = engine::Vector3(1, 0, 1).normalized() * 6.0f;
             EXPECT_NEAR(engine::Vector3::Distance(body->velocity(), expected), 0.0f, 1e-4f);
         }
-        taxi->OnCollisionEnter(collision);
-        EXPECT_EQ(GlobalData::KillCount_Global() - knockedBefore, c.knocked ? 1 : 0) << "a knocked obstacle counts once";
         Step();     // the bump has ended (sound plays on real time)
         Touch("sound");  // and the next contact is armed again
         engine::Destroy(obstacle);
@@ -298,7 +294,6 @@ TEST_F(PlayerControllerPhysicsTest, ACrashAt100IntoAKinematicObstacleKnocksItAwa
     EXPECT_FALSE(body->isKinematic());
     StepSeconds(0.5f);
     EXPECT_GT(cone->transform()->position().z, 10.5f) << "pushed away from the car";
-    EXPECT_EQ(GlobalData::KillCount_Global(), 1) << "one knock-down for the profile, however often it is touched";
 }
 
 }  // namespace
