@@ -61,8 +61,9 @@ class BannerClearanceTest : public MenuSceneFixture {
 };
 
 TEST_F(BannerClearanceTest, EveryBannerShowingStateKeepsItsControlsAndWordsClear) {
-    // Desktop, 16:9 phones, 19.5:9, 20:9 and 21:9 phones, and a 4:3 tablet.
-    const int shapes[][2] = {{1280, 720}, {1920, 1080}, {1334, 750}, {2340, 1080}, {2400, 1080}, {2520, 1080}, {1440, 1080}};
+    // Desktop, 16:9 phones, 19.5:9, 20:9 and 21:9 phones, a 4:3 tablet, and phones' browsers.
+    const int shapes[][2] = {{1280, 720}, {1920, 1080}, {1334, 750}, {2340, 1080}, {2400, 1080}, {2520, 1080},
+                             {1440, 1080}, {844, 390}, {800, 360}, {1004, 430}};
     for (const auto& shape : shapes) {
         SCOPED_TRACE(std::to_string(shape[0]) + "x" + std::to_string(shape[1]));
         engine::UI::SetScreenSize(shape[0], shape[1]);

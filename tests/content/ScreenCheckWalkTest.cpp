@@ -202,7 +202,8 @@ TEST_F(ScreenCheckWalkTest, EveryScreenStateIsSoundForAFingerAndAnEye) {
 }
 
 // The states that show banners, each with the banners it shows, at every landscape shape from
-// 4:3 to 21:9 and on the desktop: no control under a banner, each still 48 dp and apart.
+// 4:3 to 21:9, on the desktop and in a phone's browser: no control under a banner, each still
+// 48 dp and apart.
 TEST_F(ScreenCheckWalkTest, BannerShowingStatesAreSoundAtEveryScreenShape) {
     const struct {
         const char* state;
@@ -225,7 +226,10 @@ TEST_F(ScreenCheckWalkTest, BannerShowingStatesAreSoundAtEveryScreenShape) {
         {"level failed", true},
         {"rate prompt", true},
     };
-    const int shapes[][2] = {{1280, 720}, {1920, 1080}, {2340, 1080}, {2400, 1080}, {2520, 1080}, {1440, 1080}};
+    // The desktop window, 16:9, 19.5:9, 20:9 and 21:9 phones, a 4:3 tablet, and the browser at
+    // the sizes of phones held sideways (CSS pixels).
+    const int shapes[][2] = {{1280, 720}, {1920, 1080}, {2340, 1080}, {2400, 1080}, {2520, 1080},
+                             {1440, 1080}, {844, 390}, {800, 360}, {1004, 430}};
     const std::vector<ScreenState> states = States();
     for (const auto& shape : shapes) {
         const std::string size = std::to_string(shape[0]) + "x" + std::to_string(shape[1]);
