@@ -9,10 +9,12 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -34,6 +36,8 @@ namespace {
 
 double GoalDrawCalls(int quality) { return quality == 0 ? 100 : 200; }
 constexpr double kIdleSeconds = 6;
+// The loading screen takes about three seconds, then the menu's camera settles.
+constexpr double kSettleSeconds = 6;
 
 void BM_BusiestCityView(benchmark::State& state) {
     std::string error;
@@ -84,9 +88,27 @@ BENCHMARK(BM_BusiestCityView)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisec
 
 // ---- an idle menu in a window: process CPU with the frame pacing on and off ----
 
-// CPU seconds (user and system, every thread) that the windowed game spends over `seconds` from
-// its start, with its data folder in `home`; negative when it could not be run.
-double WindowCpuSeconds(const std::vector<std::string>& extra, const std::string& home, double seconds) {
+// CPU seconds (user and system, every thread) of process `pid` so far, from /proc; negative
+// when it cannot be read.
+double ProcessCpuSeconds(pid_t pid) {
+    std::FILE* file = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r");
+    if (!file) return -1;
+    char line[1024] = {};
+    const bool read = std::fgets(line, sizeof line, file) != nullptr;
+    std::fclose(file);
+    // The fields after the command (which may hold blanks) in brackets: utime is the 12th, stime the 13th.
+    const char* after = read ? std::strrchr(line, ')') : nullptr;
+    unsigned long long user = 0, system = 0;
+    if (!after || std::sscanf(after + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu", &user, &system) != 2)
+        return -1;
+    return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// CPU seconds (user and system, every thread) that the windowed game spends over `seconds` on
+// its menu, once the loading screen is over (`settle` seconds after its start), with its data
+// folder in `home`; negative when it could not be run.
+double WindowCpuSeconds(const std::vector<std::string>& extra, const std::string& home, double settle,
+                        double seconds) {
     std::vector<std::string> args = {TAXI_BINARY};
     args.insert(args.end(), extra.begin(), extra.end());
     std::vector<char*> argv;
@@ -104,18 +126,20 @@ double WindowCpuSeconds(const std::vector<std::string>& extra, const std::string
     envp.push_back(nullptr);
     pid_t pid = 0;
     if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
+    std::this_thread::sleep_for(std::chrono::duration<double>(settle));
+    const double start = ProcessCpuSeconds(pid);
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    const double end = ProcessCpuSeconds(pid);
     kill(pid, SIGTERM);
     int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid) return -1;
-    auto secondsOf = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
-    return secondsOf(usage.ru_utime) + secondsOf(usage.ru_stime);
+    if (waitpid(pid, &status, 0) != pid || start < 0 || end < 0) return -1;
+    return end - start;
 }
 
 // The game started in a window and left on its menu for the same time twice, side by side: with
-// its frame pacing, and with --no-frame-limit. Needs a display (run under xvfb-run); goal_ratio
-// under 1 meets the goal of at most a third of the unpaced CPU.
+// its frame pacing (and calm screens drawn only when they change), and with --no-frame-limit.
+// Needs a display (run under xvfb-run); goal_ratio under 1 meets the goal of at most a third of
+// the unpaced CPU.
 void BM_IdleMenuCpu(benchmark::State& state) {
     if (!std::getenv("DISPLAY")) {
         state.SkipWithError("needs a display: run under xvfb-run");
@@ -125,8 +149,8 @@ void BM_IdleMenuCpu(benchmark::State& state) {
     const std::string home = mkdtemp(pattern.data()) ? pattern : "/tmp";
     double paced = 0, unpaced = 0;
     for (auto _ : state) {
-        paced += WindowCpuSeconds({}, home, kIdleSeconds);
-        unpaced += WindowCpuSeconds({"--no-frame-limit"}, home, kIdleSeconds);
+        paced += WindowCpuSeconds({}, home, kSettleSeconds, kIdleSeconds);
+        unpaced += WindowCpuSeconds({"--no-frame-limit"}, home, kSettleSeconds, kIdleSeconds);
     }
     std::filesystem::remove_all(home);
     const double n = static_cast<double>(state.iterations());

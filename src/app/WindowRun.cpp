@@ -105,11 +105,15 @@ bool Obey(engine::WindowRequest request, engine::Engine& engine, Display& displa
     return true;
 }
 
-// The display's rate in play; half of it in the menus and while paused, which show little motion.
+// The menus and the pause show little motion.
+bool CalmScreen(engine::Engine& engine) {
+    return engine::Time::timeScale() == 0.0f || engine.ActiveScene().buildIndex() <= 1;
+}
+
+// The display's rate in play; half of it on calm screens.
 double FrameRate(const Display& display, engine::Engine& engine) {
     const double rate = display.window->refreshRate();
-    const bool calm = engine::Time::timeScale() == 0.0f || engine.ActiveScene().buildIndex() <= 1;
-    return calm ? rate / 2 : rate;
+    return CalmScreen(engine) ? rate / 2 : rate;
 }
 
 // What the frames of a window game share; on the heap, as the browser's frame loop needs.
@@ -139,10 +143,13 @@ bool PlayFrame(WindowGame& game, Display& display) {
     FitToWindow(display, game.input);
     game.input.UpdateTextInput();
     game.renderer->SetQuality(GlobalData::qualityLevel());
+    // Without the limit every frame is drawn, as a display that keeps up would show them.
+    game.renderer->SetCalm(game.frameLimit && CalmScreen(game.engine), game.input.eventsArrived());
     auto now = std::chrono::steady_clock::now();
     game.engine.Step(std::chrono::duration<float>(now - game.last).count());
     game.last = now;
-    game.window->Swap();
+    // An undrawn frame leaves the last picture on show.
+    if (game.renderer->drewLastFrame()) game.window->Swap();
     if (game.frameLimit) game.pacer.EndFrame(FrameRate(display, game.engine));
     return true;
 }

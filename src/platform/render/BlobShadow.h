@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/LiveList.h"
 #include "platform/core/Vector.h"
 
 namespace engine {
@@ -15,6 +16,19 @@ public:
     Vector3 ground;                   // the point on the ground below the object, in its space
     Vector2 size = Vector2(1.0f, 1.0f);  // across and along the object's heading, metres
     float darkness = 0.55f;
+
+    // Every active and enabled blob, in scene order.
+    static const LiveList<BlobShadow>& Live() { return LiveSet(); }
+
+protected:
+    void OnComponentEnable() override { LiveSet().Add(this); }
+    void OnComponentDisable() override { LiveSet().Remove(this); }
+
+private:
+    static LiveList<BlobShadow>& LiveSet() {
+        static LiveList<BlobShadow> list;
+        return list;
+    }
 };
 
 }  // namespace engine

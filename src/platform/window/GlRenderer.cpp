@@ -7,6 +7,8 @@
 
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
+#include "platform/window/FrameSignature.h"
+#include "platform/window/RedrawPolicy.h"
 #include "platform/window/RendererImpl.h"
 
 namespace engine {
@@ -31,7 +33,13 @@ struct GlRenderer::Impl {
     // The scaled target of the scene pass (quality below full resolution).
     GLuint framebuffer = 0, colorBuffer = 0, depthBuffer = 0;
     int targetWidth = 0, targetHeight = 0;
+    // Calm screens drawn only when they change.
+    RedrawPolicy policy;
+    RedrawPolicy::Frame next;
+    gl::FrameSignature signature;
+    bool drew = false;
 
+    bool WorthDrawing(Scene& scene);
     void CheckErrors(const char* where);
     void UseTarget(int w, int h);
     void DropTarget();
@@ -114,12 +122,30 @@ const RenderStats& GlRenderer::lastFrame() const { return impl->stats; }
 int GlRenderer::errorCount() const { return impl->errors; }
 std::string GlRenderer::firstError() const { return impl->firstError; }
 
+// Only a calm frame is looked at: the look costs a walk of the UI, which play frames need not pay.
+bool GlRenderer::Impl::WorthDrawing(Scene& scene) {
+    RedrawPolicy::Frame frame = next;
+    next = {};
+    if (frame.calm) {
+        frame.changed = this->scene.Observe();
+        frame.changed = signature.Take(scene, width, height) || frame.changed;
+    }
+    return policy.ShouldDraw(frame);
+}
+
+void GlRenderer::SetCalm(bool calm, bool input) { impl->next = {calm, input, false}; }
+bool GlRenderer::drewLastFrame() const { return impl->drew; }
+
 void GlRenderer::Render(Scene& scene) {
+    impl->drew = false;
     if (!impl->ready) return;
+    impl->scene.BeginFrame();
     if (!enabled) {
         impl->scene.Observe();
         return;
     }
+    if (!impl->WorthDrawing(scene)) return;
+    impl->drew = true;
     impl->stats = {};
     int w = impl->width, h = impl->height;
     float scale = impl->quality.resolutionScale;

@@ -55,6 +55,11 @@ public:
     const RenderQuality& quality() const;
     // Off: Render only notes what moves (a screenshot run draws only its last frame).
     bool enabled = true;
+    // Before a frame: whether it shows a calm screen (a menu, the pause) and whether the player
+    // gave input. A calm frame that would look like the last picture may go undrawn (see
+    // RedrawPolicy); drewLastFrame then says there is nothing new to present.
+    void SetCalm(bool calm, bool input);
+    bool drewLastFrame() const;
 
     void Render(Scene& scene) override;
     void SceneUnloading(Scene& scene) override;

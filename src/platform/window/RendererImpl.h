@@ -13,11 +13,13 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/window/GlInternal.h"
 #include "platform/window/GlRenderer.h"
+#include "platform/window/LabelCache.h"
 #include "platform/window/TextLayout.h"
 
 namespace engine {
 
 class Camera;
+class Graphic;
 class Image;
 class Mesh;
 class Scene;
@@ -64,8 +66,11 @@ public:
     // Draws the scene's meshes and particles as seen by `camera`.
     void Draw(Scene& scene, Camera& camera, float aspect, const RenderQuality& quality,
               RenderStats& stats);
-    // Notes what moved in a frame that is not drawn, so that the next drawn frame knows.
-    void Observe();
+    // Notes what moved in a frame (one not drawn, or before it is drawn), so that the next drawn
+    // frame knows; true when a renderer moved, changed its mesh, came or went since last noted.
+    bool Observe();
+    // Starts a frame: what Observe and Draw note of each renderer is noted once a frame.
+    void BeginFrame() { ++frame; }
     // Drops every batch (the scene is going).
     void Forget();
 
@@ -86,13 +91,15 @@ private:
         Matrix4x4 world;
         const Mesh* mesh = nullptr;
         int stillFrames = 0;
+        unsigned frame = 0;  // when last noted
     };
     // A batch: its material, whether its members stand still, whether they cast shadows.
     using Key = std::tuple<const Material*, bool, bool>;
 
     void Collect(const Vector3& eye, float distance, std::map<Key, std::vector<Item>>& groups,
                  std::map<Key, MaterialRef>& materials);
-    bool IsStill(std::uint64_t id, const Mesh* mesh, const Matrix4x4& world);
+    // Notes where the renderer is this frame; `moved` is set when it moved since last noted.
+    bool IsStill(std::uint64_t id, const Mesh* mesh, const Matrix4x4& world, bool& moved);
     void Build(Batch& batch, const std::vector<Item>& items, bool isStatic);
     std::map<Key, Batch*> PrepareBatches(float distance, RenderStats& stats);
     void DrawBatch(const Batch& batch, RenderStats& stats);
@@ -118,6 +125,8 @@ private:
     GLuint emptyVao = 0;
     std::map<Key, Batch> batches;
     std::unordered_map<std::uint64_t, Track> tracks;
+    unsigned frame = 0;
+    std::size_t observed = 0;  // renderers live when last noted
     std::vector<SceneVertex> scratch;
     std::vector<std::uint32_t> scratchIndices;
     Vector3 eyePosition;
@@ -125,18 +134,20 @@ private:
     Color fogColor;
 };
 
-// Rendered text, kept while it is drawn and dropped after a while unused.
-class TextCache final : public TextMeasure {
+// Text pictures from the fonts; the lines the pass writes itself (adverts, banners) are kept
+// while they are drawn and dropped after a while unused.
+class TextCache final : public TextPictures {
 public:
     struct Entry {
-        GLuint texture = 0;
-        int width = 0, height = 0;
+        TextPicture picture;
         int lastUsed = 0;
     };
     bool Init(std::string& error);
     void Destroy();
     // The white picture of `text` at `pixels` size, or null for empty text or without a font.
     const Entry* Get(const std::string& text, int pixels, bool bold);
+    TextPicture Make(const std::string& text, int pixels, bool bold) override;
+    void Drop(const TextPicture& picture) override;
     // Width in pixels of `text` at that size (0 without a font).
     int Width(const std::string& text, int pixels, bool bold) override;
     int LineHeight(int pixels) override;
@@ -149,6 +160,9 @@ private:
     int frame = 0;
     bool ready = false;
 };
+
+// The tint each widget's state (pressed, highlighted, disabled) puts on its target graphic.
+std::unordered_map<const Graphic*, Color> StateTints();
 
 class UiPass {
 public:
@@ -166,7 +180,7 @@ private:
     void DrawRadial(const Image& image, const Rect& rect, Color color);
     void DrawAdvert(float width, float height, RenderStats& stats);
     void DrawBanners(float width, float height, RenderStats& stats);
-    void DrawCaret(const Text& label, const std::vector<TextPiece>& pieces, const Rect& rect, int pixels,
+    void DrawCaret(const Text& label, const LabelCache::Layout& layout, const Rect& rect, int pixels,
                    RenderStats& stats);
     void DrawLine(const std::string& line, int pixels, float centreX, float y, RenderStats& stats,
                   Color ink = Color::white());
@@ -177,6 +191,7 @@ private:
     VertexBuffer buffer;
     std::vector<ColorVertex> vertices;
     TextCache text;
+    LabelCache labels{text};
 };
 
 }  // namespace gl

@@ -92,26 +92,33 @@ void ScenePass::Forget() {
 // A renderer seen for the first time counts as standing still, so that the scene's static
 // geometry is merged on its first frame; one that moves drops out of its batch until it has
 // stood still again for a while.
-bool ScenePass::IsStill(std::uint64_t id, const Mesh* mesh, const Matrix4x4& world) {
+bool ScenePass::IsStill(std::uint64_t id, const Mesh* mesh, const Matrix4x4& world, bool& moved) {
     auto [it, fresh] = tracks.try_emplace(id);
     Track& track = it->second;
     if (fresh) {
-        track = {world, mesh, kStillFrames};
+        track = {world, mesh, kStillFrames, frame};
+        moved = true;
         return true;
     }
+    if (track.frame == frame) return track.stillFrames >= kStillFrames;
     bool same = track.mesh == mesh && std::memcmp(track.world.m, world.m, sizeof world.m) == 0;
+    moved = moved || !same;
     track.stillFrames = same ? track.stillFrames + 1 : 0;
     track.world = world;
     track.mesh = mesh;
+    track.frame = frame;
     return track.stillFrames >= kStillFrames;
 }
 
-void ScenePass::Observe() {
+bool ScenePass::Observe() {
+    bool moved = MeshRenderer::Live().size() != observed;
+    observed = MeshRenderer::Live().size();
     MeshRenderer::Live().ForEach([&](MeshRenderer& renderer) {
         const MeshFilter* filter = renderer.filter();
         if (filter && filter->sharedMesh)
-            IsStill(renderer.GetInstanceID(), filter->sharedMesh.get(), PosedWorld(*renderer.transform()));
+            IsStill(renderer.GetInstanceID(), filter->sharedMesh.get(), PosedWorld(*renderer.transform()), moved);
     });
+    return moved;
 }
 
 void ScenePass::Collect(const Vector3& eye, float distance, std::map<Key, std::vector<Item>>& groups,
@@ -123,7 +130,8 @@ void ScenePass::Collect(const Vector3& eye, float distance, std::map<Key, std::v
         Transform* t = renderer.transform();
         Matrix4x4 world = PosedWorld(*t);
         const MaterialRef& material = renderer.sharedMaterial() ? renderer.sharedMaterial() : plain;
-        bool still = IsStill(renderer.GetInstanceID(), filter->sharedMesh.get(), world);
+        bool moved = false;
+        bool still = IsStill(renderer.GetInstanceID(), filter->sharedMesh.get(), world, moved);
         const Bounds& bounds = filter->sharedMesh->bounds;
         float reach = world.MultiplyVector(bounds.extents).magnitude();
         if (!still && Vector3::Distance(world.MultiplyPoint3x4(bounds.center), eye) - reach > distance) return;

@@ -97,8 +97,7 @@ bool ScenePass::DrawShadowMap(const std::map<Key, Batch*>& drawn, const Lighting
 
 void ScenePass::DrawBlobShadows(const Matrix4x4& viewProjection, RenderStats& stats) {
     std::vector<ColorVertex> quads;
-    for (const Ref<BlobShadow>& blob : FindObjectsOfType<BlobShadow>())
-        if (blob->isActiveAndEnabled()) AppendBlob(*blob, quads);
+    BlobShadow::Live().ForEach([&](const BlobShadow& blob) { AppendBlob(blob, quads); });
     DrawSoftQuads(quads, viewProjection, stats);
 }
 

@@ -1,4 +1,5 @@
-// Text pictures made with SDL2_ttf from DejaVu Sans, cached by text, size and weight.
+// Text pictures made with SDL2_ttf from DejaVu Sans; the fixed lines (adverts, banners) cached by
+// text, size and weight.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -41,7 +42,7 @@ bool TextCache::Init(std::string& error) {
 }
 
 void TextCache::Destroy() {
-    for (auto& [key, entry] : entries) glDeleteTextures(1, &entry.texture);
+    for (auto& [key, entry] : entries) Drop(entry.picture);
     entries.clear();
     for (auto& [key, font] : fonts)
         if (font) TTF_CloseFont(static_cast<TTF_Font*>(font));
@@ -60,6 +61,20 @@ void* TextCache::FontFor(int pixels, bool bold) {
     return it->second;
 }
 
+TextPicture TextCache::Make(const std::string& text, int pixels, bool bold) {
+    auto* font = static_cast<TTF_Font*>(FontFor(pixels, bold));
+    if (!font || text.empty()) return {};
+    SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+    if (!surface) return {};
+    TextPicture picture{Upload(surface), surface->w, surface->h};
+    SDL_FreeSurface(surface);
+    return picture;
+}
+
+void TextCache::Drop(const TextPicture& picture) {
+    if (picture.texture) glDeleteTextures(1, &picture.texture);
+}
+
 const TextCache::Entry* TextCache::Get(const std::string& text, int pixels, bool bold) {
     if (text.empty()) return nullptr;
     auto key = std::make_tuple(text, pixels, bold);
@@ -68,13 +83,9 @@ const TextCache::Entry* TextCache::Get(const std::string& text, int pixels, bool
         found->second.lastUsed = frame;
         return &found->second;
     }
-    auto* font = static_cast<TTF_Font*>(FontFor(pixels, bold));
-    if (!font) return nullptr;
-    SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
-    if (!surface) return nullptr;
-    Entry entry{Upload(surface), surface->w, surface->h, frame};
-    SDL_FreeSurface(surface);
-    return &entries.emplace(key, entry).first->second;
+    TextPicture picture = Make(text, pixels, bold);
+    if (!picture.texture) return nullptr;
+    return &entries.emplace(key, Entry{picture, frame}).first->second;
 }
 
 int TextCache::Width(const std::string& text, int pixels, bool bold) {
@@ -93,7 +104,7 @@ void TextCache::EndFrame() {
     ++frame;
     std::erase_if(entries, [this](auto& e) {
         bool old = frame - e.second.lastUsed > kKeepFrames;
-        if (old) glDeleteTextures(1, &e.second.texture);
+        if (old) Drop(e.second.picture);
         return old;
     });
 }

@@ -68,7 +68,8 @@ std::vector<TextPiece> Pieces(const Line& line, int pixels, TextMeasure& m, floa
     width = 0;
     for (TextPiece& piece : pieces) {
         piece.x = width;
-        width += static_cast<float>(m.Width(piece.text, pixels, piece.bold));
+        piece.width = static_cast<float>(m.Width(piece.text, pixels, piece.bold));
+        width += piece.width;
     }
     return pieces;
 }

@@ -18,6 +18,7 @@ struct TextPiece {
     Color color;
     bool bold = false;
     float x = 0, y = 0;
+    float width = 0;  // as measured
 };
 
 // What the layout needs to know about the font.

@@ -25,16 +25,6 @@ constexpr float kPi = 3.14159265f;
 
 Color Times(const Color& a, const Color& b) { return Color(a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a); }
 
-// The tint each widget's state puts on its target graphic.
-std::unordered_map<const Graphic*, Color> StateTints() {
-    std::unordered_map<const Graphic*, Color> tints;
-    Selectable::Live().ForEach([&](const Selectable& s) {
-        Ref<Graphic> target = s.targetGraphic ? s.targetGraphic : Ref<Graphic>(s.image());
-        if (target) tints[target.Get()] = s.stateColor();
-    });
-    return tints;
-}
-
 // The part of `r` a horizontal or vertical fill shows.
 Rect FilledPart(const Image& image, Rect r) {
     float f = image.fillAmount();
@@ -50,6 +40,15 @@ Rect FilledPart(const Image& image, Rect r) {
 
 }  // namespace
 
+std::unordered_map<const Graphic*, Color> StateTints() {
+    std::unordered_map<const Graphic*, Color> tints;
+    Selectable::Live().ForEach([&](const Selectable& s) {
+        Ref<Graphic> target = s.targetGraphic ? s.targetGraphic : Ref<Graphic>(s.image());
+        if (target) tints[target.Get()] = s.stateColor();
+    });
+    return tints;
+}
+
 bool UiPass::Init(std::string& error) {
     program = BuildProgram(kColorVertex, kColorFragment, error);
     if (!program) return false;
@@ -64,6 +63,7 @@ bool UiPass::Init(std::string& error) {
 }
 
 void UiPass::Destroy() {
+    labels.Clear();
     text.Destroy();
     buffer.Destroy();
     if (white) glDeleteTextures(1, &white);
@@ -120,6 +120,7 @@ void UiPass::Draw(int width, int height, RenderStats& stats) {
     DrawBanners(static_cast<float>(width), static_cast<float>(height), stats);
     DrawAdvert(static_cast<float>(width), static_cast<float>(height), stats);
     Flush(stats);
+    labels.EndFrame();
     text.EndFrame();
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
@@ -166,29 +167,28 @@ void UiPass::DrawText(const Text& label, const Rect& rect, RenderStats& stats) {
     Ref<Canvas> canvas = label.canvas();
     float scaleFactor = canvas ? canvas->scaleFactor() : 1.0f;
     int pixels = std::max(4, static_cast<int>(std::lround(static_cast<float>(label.fontSize) * scaleFactor)));
-    std::vector<TextPiece> pieces = LayoutText(label.Runs(), label.alignment, rect, pixels, text);
-    for (const TextPiece& piece : pieces) {
-        const TextCache::Entry* picture = text.Get(piece.text, pixels, piece.bold);
-        if (!picture) continue;
-        Color c = piece.color;
+    const LabelCache::Layout& layout = labels.Get(label, rect, pixels);
+    for (const LabelCache::Piece& piece : layout.pieces) {
+        if (!piece.picture.texture) continue;
+        Color c = piece.piece.color;
         c.a *= label.GetAlpha();
-        Use(picture->texture, stats);
-        Quad(piece.x, piece.y, piece.x + static_cast<float>(picture->width),
-             piece.y + static_cast<float>(picture->height), c, c);
+        Use(piece.picture.texture, stats);
+        Quad(piece.piece.x, piece.piece.y, piece.piece.x + static_cast<float>(piece.picture.width),
+             piece.piece.y + static_cast<float>(piece.picture.height), c, c);
     }
-    DrawCaret(label, pieces, rect, pixels, stats);
+    DrawCaret(label, layout, rect, pixels, stats);
 }
 
 // The blinking caret after the text of the focused input field.
-void UiPass::DrawCaret(const Text& label, const std::vector<TextPiece>& pieces, const Rect& rect, int pixels,
+void UiPass::DrawCaret(const Text& label, const LabelCache::Layout& layout, const Rect& rect, int pixels,
                        RenderStats& stats) {
     Ref<InputField> field = UI::focusedInputField();
     if (!field || field->textComponent.Get() != &label) return;
     if (static_cast<int>(Time::unscaledTime() * 2) % 2 == 1) return;
     float x = rect.x + 2, y = rect.center().y - static_cast<float>(pixels) / 2;
-    if (!pieces.empty()) {
-        const TextPiece& last = pieces.back();
-        x = last.x + static_cast<float>(text.Width(last.text, pixels, last.bold)) + 1;
+    if (!layout.pieces.empty()) {
+        const TextPiece& last = layout.pieces.back().piece;
+        x = last.x + last.width + 1;
         y = last.y;
     }
     Use(white, stats);
@@ -202,11 +202,12 @@ namespace engine::gl {
 
 void UiPass::DrawLine(const std::string& line, int pixels, float centreX, float y, RenderStats& stats,
                       Color ink) {
-    const TextCache::Entry* picture = text.Get(line, pixels, false);
-    if (!picture) return;
-    Use(picture->texture, stats);
-    float x = std::round(centreX - static_cast<float>(picture->width) / 2);
-    Quad(x, y, x + static_cast<float>(picture->width), y + static_cast<float>(picture->height), ink, ink);
+    const TextCache::Entry* entry = text.Get(line, pixels, false);
+    if (!entry) return;
+    const TextPicture& picture = entry->picture;
+    Use(picture.texture, stats);
+    float x = std::round(centreX - static_cast<float>(picture.width) / 2);
+    Quad(x, y, x + static_cast<float>(picture.width), y + static_cast<float>(picture.height), ink, ink);
 }
 
 // The primary network's banners that are on screen, over the game's interface, each plainly a

@@ -198,8 +198,10 @@ void WindowInput::Controller(const SDL_Event& event) {
 std::vector<WindowRequest> WindowInput::PumpEvents(int waitMs) {
     std::vector<WindowRequest> requests;
     SDL_Event event;
+    arrived = false;
     if (waitMs > 0 && FramesMayWait() && SDL_WaitEventTimeout(&event, waitMs)) requests.push_back(Handle(event));
     while (SDL_PollEvent(&event)) requests.push_back(Handle(event));
+    arrived = !requests.empty();
     std::erase(requests, WindowRequest::None);
     return requests;
 }

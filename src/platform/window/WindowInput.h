@@ -27,6 +27,8 @@ public:
     // Handles every pending event, first waiting up to `waitMs` milliseconds for one; returns
     // the requests among them, in order.
     std::vector<WindowRequest> PumpEvents(int waitMs);
+    // Whether the last PumpEvents found any event at all (input, or the window's own).
+    bool eventsArrived() const { return arrived; }
     // Opens text input while an input field has the focus (the on-screen keyboard on phones).
     void UpdateTextInput();
 
@@ -40,6 +42,7 @@ private:
     bool mouseDown = false;
     bool advertPressed = false;  // the press now held began on a settled advert
     bool typing = false;
+    bool arrived = false;
     void* controller = nullptr;  // SDL_GameController*
 };
 
