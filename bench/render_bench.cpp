@@ -1,8 +1,10 @@
 // Drawing the busiest city view: the gameplay scene seen from above the taxi with most of the
 // city's buildings, road dashes, parks and water in sight, offscreen at 1280 x 720. Reports draw
-// calls and triangles per frame next to the renderers they come from (renderers_per_draw_call is what batching saves), once for each quality level (the
-// argument: 0 low, 1 medium, 2 high). goal_ratio under 1 meets that level's draw-call goal: at
-// most 200 a frame at High and Medium, at most 100 at Low.
+// calls and triangles per frame next to the renderers they come from (renderers_per_draw_call
+// is what batching saves), once for each quality level (the argument: 0 low, 1 medium, 2 high).
+// goal_ratio under 1 meets that level's draw-call goal: at most 200 a frame at High and Medium,
+// at most 100 at Low. Beside it, the renderer against a raw GL twin of its own frame, and the
+// idle menu's CPU with and without the frame limit.
 #include <benchmark/benchmark.h>
 
 #include <signal.h>
@@ -11,7 +13,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -30,6 +34,8 @@
 #include "platform/window/GlRenderer.h"
 #include "platform/window/Window.h"
 
+#include "GlTrace.h"
+
 extern char** environ;
 
 namespace {
@@ -39,51 +45,156 @@ constexpr double kIdleSeconds = 6;
 // The loading screen takes about three seconds, then the menu's camera settles.
 constexpr double kSettleSeconds = 6;
 
-void BM_BusiestCityView(benchmark::State& state) {
+// The busiest city view, ready to draw: an offscreen window, the renderer, the game's content
+// and the gameplay scene with the camera high over the taxi, its still objects in their batches.
+struct CityView {
     std::string error;
-    engine::WindowOptions options;
-    options.offscreen = true;
-    std::unique_ptr<engine::Window> window = engine::Window::Open(options, error);
-    if (!window) {
-        state.SkipWithError(("no offscreen OpenGL ES 3.0: " + error).c_str());
-        return;
-    }
-    engine::GlRenderer renderer(error);
-    static bool registered = (RegisterContent(), true);
-    (void)registered;
-    engine::Log::ToNothing();
-    auto store = engine::PrefsStore::InMemory();
-    engine::PlayerPrefs::Use(store.get());
-    {
-        engine::Engine engine;
-        engine.AddSystem(&renderer);
-        renderer.SetViewport(window->drawableWidth(), window->drawableHeight());
-        renderer.SetQuality(static_cast<int>(state.range(0)));
+    std::unique_ptr<engine::Window> window;
+    std::unique_ptr<engine::GlRenderer> renderer;
+    std::unique_ptr<engine::PrefsStore> store = engine::PrefsStore::InMemory();
+    std::unique_ptr<engine::Engine> engine;
+
+    explicit CityView(int quality) {
+        engine::WindowOptions options;
+        options.offscreen = true;
+        window = engine::Window::Open(options, error);
+        if (!window) return;
+        renderer = std::make_unique<engine::GlRenderer>(error);
+        static bool registered = (RegisterContent(), true);
+        (void)registered;
+        engine::Log::ToNothing();
+        engine::PlayerPrefs::Use(store.get());
+        engine = std::make_unique<engine::Engine>();
+        engine->AddSystem(renderer.get());
+        renderer->SetViewport(window->drawableWidth(), window->drawableHeight());
+        renderer->SetQuality(quality);
         engine::UI::SetScreenSize(window->drawableWidth(), window->drawableHeight());
         engine::SceneManager::LoadScene("MainScene");
-        engine.RunFrames(2);
+        engine->RunFrames(2);
         // High over the taxi, looking down the city: every block from here to the far edge.
         engine::Transform* eye = engine::Camera::main()->transform();
         eye->SetLocalPosition(engine::Vector3(0, 90, -40));
         eye->SetLocalRotation(engine::Quaternion::Euler(35, 0, 0));
-        engine.RunFrames(40);  // still objects join their static batches
-        for (auto _ : state) engine.Step();
-        const engine::RenderStats& s = renderer.lastFrame();
-        int renderers = 0;
-        for (const auto& r : engine::FindObjectsOfType<engine::MeshRenderer>()) renderers += r->isActiveAndEnabled() ? 1 : 0;
-        state.counters["draw_calls"] = s.drawCalls;
-        state.counters["scene_draw_calls"] = s.sceneDrawCalls;
-        state.counters["ui_draw_calls"] = s.uiDrawCalls;
-        state.counters["triangles"] = s.triangles;
-        state.counters["renderers"] = renderers;
-        state.counters["renderers_per_draw_call"] = static_cast<double>(renderers) / std::max(s.sceneDrawCalls, 1);
-        state.counters["goal_ratio"] = s.drawCalls / GoalDrawCalls(static_cast<int>(state.range(0)));
-        state.counters["gl_errors"] = renderer.errorCount();
-        engine.RemoveSystem(&renderer);
+        engine->RunFrames(40);  // still objects join their static batches
     }
-    engine::PlayerPrefs::Use(nullptr);
+    ~CityView() {
+        if (engine) engine->RemoveSystem(renderer.get());
+        engine.reset();
+        engine::PlayerPrefs::Use(nullptr);
+    }
+    bool ready() const { return window && renderer && error.empty(); }
+};
+
+// Main-thread CPU seconds so far (the driver's own threads left out).
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+// CPU seconds of the whole process so far: the main thread and the driver's rasteriser threads.
+double ProcessSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// A whole frame of the game (behaviours, physics and the renderer) in the busiest view. The CPU
+// column is the main thread's time; the wall time waits for the frame to be drawn (glFinish), so
+// it holds the software rasteriser's threads too, and frame_cpu_ms is what all the process's
+// threads spent on a frame (steadier than the wall time on a busy machine).
+void BM_BusiestCityView(benchmark::State& state) {
+    CityView view(static_cast<int>(state.range(0)));
+    if (!view.ready()) {
+        state.SkipWithError(("no offscreen OpenGL ES 3.0: " + view.error).c_str());
+        return;
+    }
+    const double cpuBefore = ProcessSeconds();
+    for (auto _ : state) {
+        view.engine->Step();
+        glFinish();
+    }
+    state.counters["frame_cpu_ms"] = (ProcessSeconds() - cpuBefore) * 1e3 / static_cast<double>(state.iterations());
+    const engine::RenderStats& s = view.renderer->lastFrame();
+    int renderers = 0;
+    for (const auto& r : engine::FindObjectsOfType<engine::MeshRenderer>()) renderers += r->isActiveAndEnabled() ? 1 : 0;
+    state.counters["draw_calls"] = s.drawCalls;
+    state.counters["scene_draw_calls"] = s.sceneDrawCalls;
+    state.counters["ui_draw_calls"] = s.uiDrawCalls;
+    state.counters["triangles"] = s.triangles;
+    state.counters["renderers"] = renderers;
+    state.counters["renderers_per_draw_call"] = static_cast<double>(renderers) / std::max(s.sceneDrawCalls, 1);
+    state.counters["goal_ratio"] = s.drawCalls / GoalDrawCalls(static_cast<int>(state.range(0)));
+    state.counters["gl_errors"] = view.renderer->errorCount();
 }
 BENCHMARK(BM_BusiestCityView)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(60);
+
+// The surface as RGBA bytes once what was issued has been drawn.
+std::vector<unsigned char> Picture(CityView& view) {
+    int w = 0, h = 0;
+    return view.renderer->ReadPixels(w, h);
+}
+
+// The renderer's frame against a raw twin of it, side by side in each iteration: the GL calls
+// of one of its frames recorded (GlTrace.h) and issued again straight to GL, the same draws
+// into the same buffers. Both are timed on the main thread's CPU clock, each after the engine's
+// other work of a frame and with the GL queue drained; the twin's picture must be the
+// renderer's, pixel for pixel. goal_ratio under 1 meets the goal of at most 1.3x the twin.
+void BM_RendererAgainstRawGl(benchmark::State& state) {
+    CityView view(static_cast<int>(state.range(0)));
+    if (!view.ready()) {
+        state.SkipWithError(("no offscreen OpenGL ES 3.0: " + view.error).c_str());
+        return;
+    }
+    engine::Engine& engine = *view.engine;
+    engine::GlRenderer& renderer = *view.renderer;
+    engine.RemoveSystem(&renderer);  // drawn by hand below, apart from the engine's other work
+    gltrace::calls.clear();
+    gltrace::recording = true;
+    renderer.Render(engine.ActiveScene());
+    gltrace::recording = false;
+    const std::vector<unsigned char> ours = Picture(view);
+    gltrace::Replay();
+    if (Picture(view) != ours) {
+        state.SkipWithError("the raw twin's picture is not the renderer's");
+        engine.AddSystem(&renderer);
+        return;
+    }
+    std::vector<double> oursMs, rawMs;
+    for (auto _ : state) {
+        engine.Step();
+        glFinish();
+        const double t0 = ThreadSeconds();
+        renderer.Render(engine.ActiveScene());
+        const double t1 = ThreadSeconds();
+        glFinish();
+        const double t2 = ThreadSeconds();
+        gltrace::Replay();
+        const double t3 = ThreadSeconds();
+        glFinish();
+        oursMs.push_back((t1 - t0) * 1e3);
+        rawMs.push_back((t3 - t2) * 1e3);
+    }
+    engine.AddSystem(&renderer);
+    const double ratio = Median(oursMs) / std::max(Median(rawMs), 1e-9);
+    state.counters["ours_ms"] = Median(oursMs);
+    state.counters["raw_ms"] = Median(rawMs);
+    state.counters["ratio"] = ratio;
+    state.counters["goal_ratio"] = ratio / 1.3;
+    state.counters["gl_calls"] = static_cast<double>(gltrace::calls.size());
+}
+BENCHMARK(BM_RendererAgainstRawGl)
+    ->Arg(0)->Arg(1)->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(40)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
+    ->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); });
 
 
 // ---- an idle menu in a window: process CPU with the frame pacing on and off ----

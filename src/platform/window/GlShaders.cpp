@@ -81,12 +81,17 @@ vec3 Albedo(inout vec3 emission, vec3 n) {
     return albedo;
 }
 
+// A light is worked out only where it reaches: the rasteriser skips the work for a block of
+// pixels none of which is in reach, and most blocks are out of reach of most lamps.
 vec3 PointLights(vec3 n) {
     vec3 sum = vec3(0.0);
     for (int i = 0; i < uPointCount; ++i) {
         vec3 d = uPoints[i].xyz - vWorld;
-        float fall = clamp(1.0 - length(d) / uPoints[i].w, 0.0, 1.0);
-        sum += uPointColors[i] * fall * fall * (0.3 + 0.7 * max(dot(n, normalize(d)), 0.0));
+        float range = uPoints[i].w;
+        if (dot(d, d) >= range * range) continue;
+        float len = length(d);
+        float fall = 1.0 - len / range;
+        sum += uPointColors[i] * fall * fall * (0.3 + 0.7 * max(dot(n, d / max(len, 1e-4)), 0.0));
     }
     return sum;
 }
@@ -95,10 +100,12 @@ vec3 SpotLights(vec3 n) {
     vec3 sum = vec3(0.0);
     for (int i = 0; i < uSpotCount; ++i) {
         vec3 d = uSpots[i].xyz - vWorld;
+        float range = uSpots[i].w;
+        if (dot(d, d) >= range * range) continue;
         float len = length(d);
         vec3 l = d / max(len, 1e-4);
         float cone = smoothstep(uSpotAxes[i].w, mix(uSpotAxes[i].w, 1.0, 0.5), dot(-l, uSpotAxes[i].xyz));
-        float fall = clamp(1.0 - len / uSpots[i].w, 0.0, 1.0);
+        float fall = 1.0 - len / range;
         sum += uSpotColors[i] * cone * fall * max(dot(n, l), 0.0);
     }
     return sum;
@@ -153,7 +160,7 @@ out vec2 vScreen;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
     vScreen = p;
-    gl_Position = vec4(p, 0.9999, 1.0);
+    gl_Position = vec4(p, 1.0, 1.0);  // on the far plane: drawn last, only where nothing else is
 }
 )";
 

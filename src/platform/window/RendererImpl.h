@@ -103,8 +103,9 @@ private:
     void Build(Batch& batch, const std::vector<Item>& items, bool isStatic);
     std::map<Key, Batch*> PrepareBatches(float distance, RenderStats& stats);
     void DrawBatch(const Batch& batch, RenderStats& stats);
-    void DrawSky(Scene& scene, Camera& camera, const Matrix4x4& viewProjection, const Lighting& light,
-                 RenderStats& stats);
+    // Clears what the camera's clear flags ask for; true when the sky gradient is still to be drawn.
+    bool ClearView(Scene& scene, Camera& camera);
+    void DrawSky(Scene& scene, const Matrix4x4& viewProjection, const Lighting& light, RenderStats& stats);
     void DrawParticles(Camera& camera, const Matrix4x4& viewProjection, RenderStats& stats);
     Lighting GatherLights(Scene& scene, const Vector3& eye, int maxPoints);
     // Draws what casts shadows into the shadow map, from the sun over the ground `reach` metres

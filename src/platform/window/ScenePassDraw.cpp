@@ -67,7 +67,7 @@ void ScenePass::Draw(Scene& scene, Camera& camera, float aspect, const RenderQua
     std::map<Key, Batch*> drawn = PrepareBatches(farPlane, stats);
     Lighting light = GatherLights(scene, eyePosition, quality.lights);
     bool shadowed = DrawShadowMap(drawn, light, ShadowFocus(camera, quality.shadowReach), quality, stats);
-    DrawSky(scene, camera, viewProjection, light, stats);
+    const bool sky = ClearView(scene, camera);
     glUseProgram(program);
     SetMatrix(u.viewProjection, viewProjection);
     SetLighting(u, light);
@@ -83,9 +83,10 @@ void ScenePass::Draw(Scene& scene, Camera& camera, float aspect, const RenderQua
         SetMatrix(u.lightViewProjection, shadow.viewProjection);
         glUniform1f(u.shadowTexel, 1.0f / static_cast<float>(shadow.size));
     }
-    // Opaque batches, the blob shadows on them, then the see-through ones.
+    // Opaque batches, the sky where they leave room, the blob shadows, then the see-through ones.
     for (const auto& [key, batch] : drawn)
         if (batch->material->color.a >= 0.999f) DrawBatch(*batch, stats);
+    if (sky) DrawSky(scene, viewProjection, light, stats);
     if (!shadowed) DrawBlobShadows(viewProjection, stats);
     glUseProgram(program);
     for (const auto& [key, batch] : drawn)
@@ -122,20 +123,24 @@ std::map<ScenePass::Key, ScenePass::Batch*> ScenePass::PrepareBatches(float dist
     return drawn;
 }
 
-void ScenePass::DrawSky(Scene& scene, Camera& camera, const Matrix4x4& viewProjection, const Lighting& light,
-                        RenderStats& stats) {
+bool ScenePass::ClearView(Scene& scene, Camera& camera) {
     MaterialRef sky = RenderSettings::Of(scene).skybox;
     Color clear = camera.backgroundColor;
-    if (camera.clearFlags == CameraClearFlags::Nothing) return;
+    if (camera.clearFlags == CameraClearFlags::Nothing) return false;
     if (camera.clearFlags == CameraClearFlags::Depth) {
         glClear(GL_DEPTH_BUFFER_BIT);
-        return;
+        return false;
     }
     bool drawSky = camera.clearFlags == CameraClearFlags::Skybox && sky;
     if (drawSky && !sky->isSkyGradient) clear = sky->color;
     glClearColor(clear.r, clear.g, clear.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (!drawSky || !sky->isSkyGradient) return;
+    return drawSky && sky->isSkyGradient;
+}
+
+// Drawn after the opaque geometry, on the far plane: only the pixels nothing covers are shaded.
+void ScenePass::DrawSky(Scene& scene, const Matrix4x4& viewProjection, const Lighting& light, RenderStats& stats) {
+    MaterialRef sky = RenderSettings::Of(scene).skybox;
     glUseProgram(skyProgram);
     SetMatrix(glGetUniformLocation(skyProgram, "uInverseViewProjection"), viewProjection.inverse());
     SetColor(glGetUniformLocation(skyProgram, "uTop"), sky->color);
