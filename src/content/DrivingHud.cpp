@@ -66,7 +66,7 @@ Ref<engine::GameObject> Beacon(const std::string& name, Color colour) {
 
 void GuidanceRoute::Measure(Vector3 car) {
     turn = 0;
-    toTurn = remaining = 0;
+    toTurn = remaining = turnDegrees = 0;
     if (points.size() < 2) return;
     const size_t leg = NearestLeg(points, car);
     const Vector3 here = Vector3::Lerp(points[leg], points[leg + 1], Along(points[leg], points[leg + 1], car));
@@ -77,12 +77,26 @@ void GuidanceRoute::Measure(Vector3 car) {
             const float angle = Vector3::SignedAngle(in, out, Vector3::up());
             if (std::fabs(angle) > kTurnDegrees) {
                 turn = angle > 0 ? 1 : -1;
+                turnDegrees = angle;
                 toTurn = travelled;
             }
         }
         if (i + 1 < points.size()) travelled += Flat(points[i + 1] - points[i]).magnitude();
     }
     remaining = travelled;
+}
+
+std::string TurnIcon(const GuidanceRoute& route) {
+    if (route.remaining < 15.0f) return "pin";
+    if (route.turn == 0) return "arrow-straight";
+    if (std::fabs(route.turnDegrees) > GuidanceRoute::kUTurnDegrees) return "arrow-uturn";
+    return route.turn > 0 ? "arrow-right" : "arrow-left";
+}
+
+// The icon's sprite only changes when the turn does: the sprites are made once per icon.
+void ShowTurn(engine::Image& arrow, const GuidanceRoute& route) {
+    const std::string icon = TurnIcon(route);
+    if (!arrow.sprite() || arrow.sprite()->proceduralId != icon) arrow.SetSprite(ui::IconSprite(icon));
 }
 
 std::string GuidanceText(const GuidanceRoute& route) {
@@ -165,6 +179,7 @@ void DrivingHud::ShowGuidance(GameManager& game, const PlayerController& taxi) {
     route.Measure(car.position());
     if (guidancePanel) guidancePanel->SetActive(true);
     if (guidance) guidance->SetText(GuidanceText(route));
+    if (turnIcon) ShowTurn(*turnIcon, route);
     if (guidanceDistance) {
         static const char* const kWhat[] = {"Passenger", "Drop-off", "Coin"};
         guidanceDistance->SetText(std::string(kWhat[goal.kind]) + " " + std::to_string(static_cast<int>(route.remaining)) + " m");
@@ -227,6 +242,7 @@ void DrivingHud::HideGuidance() {
 
 void DrivingHud::ShowBelt(bool fastened) {
     if (driverStrap) driverStrap->SetActive(fastened);
+    if (driverLoose) driverLoose->SetActive(!fastened);
     if (beltCaption) beltCaption->SetText(fastened ? "BELT ON" : "BELT OFF");
     if (beltButton) beltButton->color = fastened ? Color(0.2f, 0.75f, 0.3f) : Color(0.9f, 0.25f, 0.2f);
 }
@@ -239,18 +255,12 @@ void DrivingHud::ShowDamage(const GameManager& game, const PlayerController& tax
     if (damageFill) damageFill->SetFillAmount(static_cast<float>(taxi.hitCounter) / kPursuitHits);
 }
 
-// A driver's head and chest beside the belt control, with a strap of small blocks from the
-// shoulder to the hip.
+// The driver beside the belt control: unstrapped with the belt hanging loose, or strapped in.
 void AddDriverIcon(DrivingHud& hud, engine::Transform* canvas) {
     const Vector2 bottomRight(1, 0), centre(0.5f, 0.5f);
-    Ref<engine::GameObject> icon = ui::Group("DriverIcon", canvas, {{-235, 330}, {80, 90}, bottomRight});
-    ui::Picture("Chest", icon->transform(), {{0, -18}, {64, 50}, centre}, Color(0.2f, 0.3f, 0.6f));
-    ui::Picture("Head", icon->transform(), {{0, 28}, {30, 30}, centre}, Color(0.95f, 0.8f, 0.65f));
-    hud.driverStrap = ui::Group("Strap", icon->transform(), {{0, -18}, {64, 50}, centre});
-    for (int i = 0; i < 5; ++i) {
-        const float x = -24.0f + 12.0f * static_cast<float>(i), y = 18.0f - 9.0f * static_cast<float>(i);
-        ui::Picture("StrapPiece", hud.driverStrap->transform(), {{x, y}, {14, 12}, centre}, Color(0.15f, 0.9f, 0.3f));
-    }
+    Ref<engine::GameObject> icon = ui::Group("DriverIcon", canvas, {{-235, 330}, {90, 90}, bottomRight});
+    hud.driverLoose = ui::Icon("Loose", icon->transform(), {{0, 0}, {90, 90}, centre}, "belt-off")->gameObject();
+    hud.driverStrap = ui::Icon("Strap", icon->transform(), {{0, 0}, {90, 90}, centre}, "belt-on")->gameObject();
     hud.driverStrap->SetActive(false);
 }
 
@@ -260,7 +270,8 @@ Ref<DrivingHud> AddDrivingHud(engine::Transform* canvas, Ref<engine::Image> belt
     const Vector2 top(0.5f, 1), bottom(0.5f, 0), topRight(1, 1);
     hud->speedometer = ui::Label("Speedometer", canvas, "0 km/h", {{0, 50}, {220, 56}, bottom}, 40);
     hud->guidancePanel = ui::Group("Guidance", canvas, {{0, -165}, {560, 90}, top});
-    ui::Picture("Backdrop", hud->guidancePanel->transform(), {{0, 0}, {560, 90}, {0.5f, 0.5f}}, Color(0, 0, 0, 0.45f));
+    ui::RoundFace(*ui::Picture("Backdrop", hud->guidancePanel->transform(), {{0, 0}, {560, 90}, {0.5f, 0.5f}}, Color(0, 0, 0, 0.45f)));
+    hud->turnIcon = ui::Icon("TurnArrow", hud->guidancePanel->transform(), {{-225, 0}, {76, 76}, {0.5f, 0.5f}}, "arrow-straight");
     hud->guidance = ui::Label("NextTurn", hud->guidancePanel->transform(), "", {{0, 18}, {540, 46}, {0.5f, 0.5f}}, 36);
     hud->guidanceDistance =
         ui::Label("GoalDistance", hud->guidancePanel->transform(), "", {{0, -24}, {540, 36}, {0.5f, 0.5f}}, 26);

@@ -27,14 +27,22 @@ struct GuidanceRoute {
     int turn = 0;
     float toTurn = 0;     // metres along the route to that turn
     float remaining = 0;  // metres along the route to the goal
+    float turnDegrees = 0;  // how sharp that turn is, signed as `turn`
 
     static constexpr float kTurnDegrees = 30.0f;
+    // A turn sharper than this doubles back: a U-turn.
+    static constexpr float kUTurnDegrees = 150.0f;
     // Reads `points` from the point nearest to `car` on.
     void Measure(engine::Vector3 car);
 };
 
 // The text of the guidance line: "Turn right in 40 m", "Straight on for 120 m", "Arriving".
 std::string GuidanceText(const GuidanceRoute& route);
+// The icon the guidance panel shows beside it: "arrow-left", "arrow-right", "arrow-straight",
+// "arrow-uturn", or "pin" on arriving.
+std::string TurnIcon(const GuidanceRoute& route);
+// Gives `arrow` the picture of TurnIcon(route).
+void ShowTurn(engine::Image& arrow, const GuidanceRoute& route);
 
 class DrivingHud : public engine::Behaviour {
 public:
@@ -48,6 +56,8 @@ public:
     engine::Ref<engine::Text> beltCaption;
     // The driver beside the BELT control: the strap across the chest shows only when fastened.
     engine::Ref<engine::GameObject> driverStrap;
+    engine::Ref<engine::GameObject> driverLoose;  // the driver with the belt hanging, when not fastened
+    engine::Ref<engine::Image> turnIcon;          // the next turn as an arrow
     engine::Ref<engine::GameObject> damagePanel;
     engine::Ref<engine::Image> damageFill;
     engine::Ref<engine::GameObject> passengerBeacon, zoneBeacon;

@@ -7,7 +7,9 @@
 #include "menu/Loading.h"
 #include "platform/core/Core.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Sprite.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -40,6 +42,28 @@ Ref<engine::Image> Bar(engine::Transform* parent) {
     fill->type = engine::Image::Type::Filled;
     fill->SetFillAmount(0);
     return fill;
+}
+
+// The title art: a taxi over a roof sign of yellow with a chequered band above and below the name.
+void TitleArt(engine::Transform* parent) {
+    Ref<GameObject> art = ui::Group("TitleArt", parent, {{300, 165}, {600, 330}, {0.5f, 0.5f}});
+    engine::Transform* t = art->transform();
+    ui::Icon("TitleCar", t, {{0, 95}, {150, 150}, {0.5f, 0.5f}}, "car")->color = Color(1.0f, 0.78f, 0.1f);
+    Ref<engine::Image> plate = ui::Picture("TitlePlate", t, {{0, -55}, {600, 190}, {0.5f, 0.5f}}, Color(1.0f, 0.78f, 0.1f));
+    ui::RoundFace(*plate);
+    plate->raycastTarget = false;
+    const engine::SpriteRef check = engine::Sprites::Register(engine::Sprite::Solid("TitleCheck", 28, 16, Color(0.08f, 0.08f, 0.1f)));
+    for (int row = 0; row < 2; ++row) {
+        for (int i = 0; i < 18; ++i) {
+            const float x = -263.5f + 31.0f * static_cast<float>(i) + (row == 1 ? 15.5f : 0.0f);
+            if (x > 270) continue;
+            Ref<engine::Image> square = ui::Picture("Check", t, {{x, row == 0 ? 12.0f : -122.0f}, {28, 16}, {0.5f, 0.5f}}, Color::white());
+            square->SetSprite(check);
+            square->raycastTarget = false;
+        }
+    }
+    Ref<engine::Text> title = ui::Label("Title", t, "City Taxi", {{0, -55}, {580, 110}, {0.5f, 0.5f}}, 80);
+    title->color = Color(0.08f, 0.08f, 0.1f);
 }
 
 // The screen is all UI; the camera only clears behind it.
@@ -78,7 +102,7 @@ void BuildLoadingScene(engine::Scene& scene) {
     Ref<GameObject> canvas = ui::Canvas("LoadingCanvas", nullptr);
     engine::Transform* c = canvas->transform();
     ui::Panel("Background", c, Color(0.06f, 0.09f, 0.18f, 1));
-    ui::Label("Title", c, "City Taxi", {{300, 160}, {600, 120}, {0.5f, 0.5f}}, 80);
+    TitleArt(c);
     Ref<GameObject> object = GameObject::Create("Loading", c);
     object->SetActive(false);
     Ref<Loading> loading = object->AddComponent<Loading>();

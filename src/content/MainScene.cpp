@@ -118,6 +118,7 @@ const Vector2 kTopLeft{0, 1}, kTopRight{1, 1}, kBottomLeft{0, 0}, kBottomRight{1
 
 Ref<HoldButton> HoldControl(const std::string& name, Transform* parent, const std::string& caption, Place place) {
     Ref<engine::Image> look = ui::Picture(name, parent, place, Color(1, 1, 1, 0.6f));
+    ui::RoundFace(*look);
     ui::Label("Text", look->transform(), caption, {{0, 0}, place.size, kCentre}, 40);
     return look->gameObject()->AddComponent<HoldButton>();
 }
@@ -147,20 +148,23 @@ void AddDrivingControls(HudWidgets& w) {
     w.mainControls = ui::Group("MainControls", w.canvas->transform(), {{0, 0}, {0, 0}, kCentre});
     w.mainControls->GetComponent<engine::RectTransform>()->StretchToParent();
     Transform* c = w.mainControls->transform();
-    w.left = HoldControl("SteerLeft", c, "<", {{110, 110}, {150, 150}, kBottomLeft});
-    w.right = HoldControl("SteerRight", c, ">", {{290, 110}, {150, 150}, kBottomLeft});
+    w.left = HoldControl("SteerLeft", c, "", {{110, 110}, {150, 150}, kBottomLeft});
+    ui::Icon("Icon", w.left->transform(), {{0, 0}, {84, 84}, kCentre}, "back");
+    w.right = HoldControl("SteerRight", c, "", {{290, 110}, {150, 150}, kBottomLeft});
+    ui::Icon("Icon", w.right->transform(), {{0, 0}, {84, 84}, kCentre}, "next");
     w.throttle = HoldControl("Throttle", c, "GO", {{-110, 130}, {150, 190}, kBottomRight});
     w.brake = HoldControl("Brake", c, "STOP", {{-290, 100}, {150, 130}, kBottomRight});
     w.seatbeltButton = ui::Button("SeatbeltButton", c, "BELT", {{-110, 330}, {150, 90}, kBottomRight});
     w.seatbelt = w.seatbeltButton->gameObject();
     w.seatbelt->AddComponent<engine::Animator>(SeatbeltAnimator());
     // The top right corner belongs to the level's standard banner (100 units tall at 720).
-    w.pause = ui::Button("PauseButton", c, "II", {{-60, -170}, {90, 90}, kTopRight});
+    w.pause = ui::Button("PauseButton", c, "", {{-60, -170}, {90, 90}, kTopRight});
+    ui::AddIcon(*w.pause, "pause");
 }
 
 void AddStatusLabels(HudWidgets& w) {
     Transform* c = w.canvas->transform();
-    Ref<engine::Image> coinIcon = ui::Picture("CoinIcon", c, {{50, -50}, {60, 60}, kTopLeft}, Color(1, 0.85f, 0.1f));
+    Ref<engine::Image> coinIcon = ui::Icon("CoinIcon", c, {{50, -50}, {64, 64}, kTopLeft}, "coin");
     w.coinTarget = coinIcon->transform();
     w.coins = ui::Label("GameCoins", c, "", {{220, -50}, {280, 60}, kTopLeft}, 34);
     w.winStreak = ui::Group("WinStreak", c, {{220, -115}, {280, 50}, kTopLeft});
@@ -198,6 +202,8 @@ void AddResultPanels(HudWidgets& w) {
     }
     w.next = ui::Button("NextButton", done, "NEXT", {{480, -200}, {260, 100}, kCentre});
     w.homeOnComplete = ui::Button("HomeButton", done, "HOME", {{180, -200}, {260, 100}, kCentre});
+    ui::AddIcon(*w.next, "next");
+    ui::AddIcon(*w.homeOnComplete, "home");
     w.failPanel = TitledPanel("QuestFailPanel", c, "Level Failed");
     Transform* fail = w.failPanel->transform();
     // Two rows of two stats, each value under its caption, in the column right of the banner.
@@ -216,6 +222,8 @@ void AddResultPanels(HudWidgets& w) {
     w.statUpgradeFail->SetActive(false);
     w.retry = ui::Button("RetryButton", fail, "RETRY", {{480, -220}, {260, 100}, kCentre});
     w.homeOnFail = ui::Button("HomeButton", fail, "HOME", {{180, -220}, {260, 100}, kCentre});
+    ui::AddIcon(*w.retry, "retry");
+    ui::AddIcon(*w.homeOnFail, "home");
 }
 
 Ref<GameObject> FadePanel(const std::string& name, Transform* parent, std::shared_ptr<engine::StateMachineHook> hook) {
@@ -229,6 +237,8 @@ void AddPauseFadeAndRate(HudWidgets& w) {
     w.pausePanel = TitledPanel("QuestPausePanel", c, "Paused");
     w.resume = ui::Button("ResumeButton", w.pausePanel->transform(), "RESUME", {{480, -100}, {260, 100}, kCentre});
     w.homeOnPause = ui::Button("HomeButton", w.pausePanel->transform(), "HOME", {{180, -100}, {260, 100}, kCentre});
+    ui::AddIcon(*w.resume, "next", 38);
+    ui::AddIcon(*w.homeOnPause, "home");
     w.fadeComplete = FadePanel("FadeQuestComplete", c, std::make_shared<QuestComplete>());
     w.fadeFail = FadePanel("FadeQuestFail", c, std::make_shared<QuestFail>());
     w.ratePanel = TitledPanel("RateUsPanel", c, "Enjoying the ride?");
@@ -281,7 +291,8 @@ void WireButtons(const HudWidgets& w, const Ref<GameManager>& game, const Ref<UI
 engine::Prefab FlyingCoin() {
     return engine::Prefab("FlyingCoin", [](GameObject& root) {
         root.AddComponent<engine::RectTransform>()->sizeDelta = Vector2(50, 50);
-        root.AddComponent<engine::Image>()->color = Color(1, 0.85f, 0.1f);
+        Ref<engine::Image> coin = root.AddComponent<engine::Image>();
+        coin->SetSprite(ui::IconSprite("coin"));
         Ref<CoinMover> mover = root.AddComponent<CoinMover>();
         mover->speed = 4;
         mover->destroyTime = 0.8f;
@@ -337,7 +348,8 @@ void AddOverlay() {
     canvas->SetActive(false);
     Ref<Gameplay_Ui_Manager> overlay = canvas->AddComponent<Gameplay_Ui_Manager>();
     Ref<engine::Image> timer = ui::Picture("Timer", canvas->transform(), {{-150, -70}, {220, 90}, Vector2(0.5f, 1)}, Color(0, 0, 0, 0.5f));
-    ui::Picture("Frame", timer->transform(), {{0, 0}, {220, 90}, kCentre}, Color(1, 1, 1, 0.2f));
+    ui::RoundFace(*timer);
+    ui::RoundFace(*ui::Picture("Frame", timer->transform(), {{0, 0}, {220, 90}, kCentre}, Color(1, 1, 1, 0.2f)));
     Ref<engine::Image> fill = ui::Picture("Fill", timer->transform(), {{0, -35}, {200, 14}, kCentre}, Color(0.2f, 0.9f, 0.3f));
     fill->type = engine::Image::Type::Filled;
     ui::Label("Seconds", timer->transform(), "", {{0, 8}, {200, 60}, kCentre}, 48);

@@ -17,6 +17,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/Sprite.h"
+#include "platform/ui/IconAtlas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -52,14 +53,17 @@ Ref<GameObject> OverlayPanel(const std::string& name, Transform* parent, const s
     // top right.
     ui::Label("Title", panel->transform(), title, {{370, -50}, {500, 70}, Vector2(0, 1)}, 52);
     Ref<engine::Button> close =
-        ui::Button(closeName, panel->transform(), "X", {{50, -50}, {80, 80}, Vector2(0, 1)});
+        ui::Button(closeName, panel->transform(), "", {{50, -50}, {80, 80}, Vector2(0, 1)});
+    ui::AddIcon(*close, "back");
     Closes(*close, panel);
     panel->SetActive(false);
     return panel;
 }
 
-engine::SpriteRef SolidSprite(const std::string& name, int width, int height, Color color) {
-    return engine::Sprites::Register(engine::Sprite::Solid(name, width, height, color));
+engine::SpriteRef RoundSprite(const std::string& name, Color color) {
+    engine::Sprite face = engine::Sprite::Procedural(name, 96, 96, engine::IconAtlas::kRound, color);
+    face.border = 20;
+    return engine::Sprites::Register(std::move(face));
 }
 
 namespace {
@@ -79,15 +83,16 @@ const Location kLocations[] = {
     {"Airport Road", {165, 70}},       {"Hillside", {330, -30}},
 };
 
-// A dotted line of small dots from `from` to `to`, as one image object holding the dots.
+// The path between two locations: round stepping stones from `from` to `to`, as one image
+// object holding them, each with a dark rim so that the path reads over the pale sky.
 Ref<engine::Image> DottedLine(const std::string& name, Transform* parent, Vector2 from, Vector2 to) {
     Ref<engine::Image> line = ui::Picture(name, parent, {from, {4, 4}, kCentre}, Color(1, 1, 1, 0));
     line->raycastTarget = false;
-    const int dots = 6;
+    const int dots = 8;
     for (int i = 1; i < dots; ++i) {
         float t = static_cast<float>(i) / dots;
         Vector2 at((to.x - from.x) * t, (to.y - from.y) * t);
-        ui::Picture("Dot", line->transform(), {at, {8, 8}, kCentre}, Color(1, 1, 1, 0.8f))->raycastTarget = false;
+        ui::Icon("Dot", line->transform(), {at, {18, 18}, kCentre}, "dot");
     }
     return line;
 }
@@ -95,16 +100,18 @@ Ref<engine::Image> DottedLine(const std::string& name, Transform* parent, Vector
 void BuildMap(MenuParts& parts) {
     Menu_UI_Manager& m = *parts.manager;
     Ref<GameObject> map = ui::Group("Map", parts.mainPanel->transform(), {{0, 20}, {1000, 300}, kCentre});
-    m.lockMarker = SolidSprite("MarkerLocked", 48, 48, Color(0.45f, 0.45f, 0.5f));
-    m.unlockMarker = SolidSprite("MarkerReached", 56, 56, Color(1.0f, 0.75f, 0.1f));
-    m.completedColor = Color(0.4f, 0.9f, 0.4f);
+    // Pins: grey with a lock ahead, gold with a star where the player is, green once passed.
+    m.lockMarker = engine::Sprites::Register(engine::Sprite::Procedural("MarkerLocked", 56, 56, "pin-locked", Color(0.62f, 0.64f, 0.7f)));
+    m.unlockMarker = engine::Sprites::Register(engine::Sprite::Procedural("MarkerReached", 76, 76, "pin", Color(1.0f, 0.78f, 0.12f)));
+    m.completedColor = Color(0.3f, 1.0f, 0.45f);
     Vector2 previous = kLocations[0].at + Vector2(-70, -60);
     int number = 1;
     for (const Location& location : kLocations) {
         Menu_UI_Manager::Map entry;
         entry.dotedLine = DottedLine("DottedLine" + std::to_string(number), map->transform(), previous, location.at);
-        entry.marker = ui::Picture("Marker" + std::to_string(number), map->transform(), {location.at, {48, 48}, kCentre},
+        entry.marker = ui::Picture("Marker" + std::to_string(number), map->transform(), {location.at, {56, 56}, kCentre},
                                    Color::white());
+        entry.marker->SetSprite(m.lockMarker);
         ui::Label("MarkerName" + std::to_string(number), map->transform(), location.name,
                   {location.at + Vector2(0, -50), {200, 36}, kCentre}, 22);
         entry.locationName = location.name;
@@ -119,7 +126,7 @@ void BuildMap(MenuParts& parts) {
 void BuildTopBar(MenuParts& parts) {
     Transform* p = parts.mainPanel->transform();
     // The standard banner holds the top right corner (640 x 100 units at 720).
-    ui::Picture("CoinIcon", p, {{380, -45}, {50, 50}, kTopLeft}, Color(1, 0.85f, 0.1f));
+    ui::Icon("CoinIcon", p, {{380, -45}, {56, 56}, kTopLeft}, "coin");
     parts.manager->coinsTxt.push_back(ui::Label("CoinsText", p, "", {{510, -45}, {200, 50}, kTopLeft}, 34));
 }
 
@@ -139,10 +146,12 @@ void BuildWayButtons(MenuParts& parts) {
         GameManager::chosenLevel = -1;  // the play button plays the progress counter's level
         LoadThroughLoadingScreen("MainScene");
     });
+    ui::AddIcon(*play, "next");
     Opens(*ui::Button("LevelSelectButton", p, "LEVELS", ui::At(360, 640, 200, 80)), parts.levelSelect);
     Opens(*ui::Button("ProfileButton", p, "PROFILE", SideButton(0, 0)), parts.profile);
     Ref<engine::Button> settings = ui::Button("SettingsButton", p, "SETTINGS", SideButton(1, 0));
-    CaptionSize(*settings, 32);
+    ui::AddIcon(*settings, "settings");
+    CaptionSize(*settings, 28);
     Opens(*settings, parts.settings);
 }
 
@@ -168,6 +177,8 @@ void BuildActionButtons(MenuParts& parts) {
 void BuildGarageButton(MenuParts& parts) {
     Ref<engine::Button> open =
         ui::Button("GarageButton", parts.mainPanel->transform(), "GARAGE", ui::At(130, 640, 200, 80));
+    ui::AddIcon(*open, "car");
+    CaptionSize(*open, 30);
     Ref<GameObject> garage = parts.garage, menu = parts.mainPanel;
     Wire(*open, garage, "Open", [g = garage.Get(), m = menu.Get()] {
         m->SetActive(false);

@@ -69,7 +69,7 @@ Ref<engine::Text> Stat(const std::string& name, Transform* parent, const std::st
 void BuildCarLabels(Menu_UI_Manager& m, Transform* p) {
     // The menu's standard banner holds the top right corner (640 x 100 units at 720): the
     // coins sit beside BACK, the title and the model's name under the banner's edge.
-    ui::Picture("GarageCoinIcon", p, ui::At(260, 55, 40, 40), Color(1, 0.85f, 0.1f))->raycastTarget = false;
+    ui::Icon("GarageCoinIcon", p, ui::At(260, 55, 44, 44), "coin");
     m.coinsTxt.push_back(ui::Label("GarageCoinsText", p, "", ui::At(380, 55, 180, 50), 32));
     m.menuPlayerNameTxt = ui::Label("ModelNameText", p, "", ui::At(640, 182, 400, 36), 26);
     m.playerNameTxt = ui::Label("CarNameText", p, "", ui::At(kColumn, 135, kColumnWidth, 50), 36);
@@ -140,7 +140,7 @@ void BuildAlbumCard(Menu_UI_Manager& m, Transform* p) {
 
 Album& AddAlbum(GameObject& button, const CarDefinition& car, int id) {
     Album& album = *button.AddComponent<Album>();
-    album.playerSprite = SolidSprite("CarPicture" + std::to_string(id), 150, 88, car.color);
+    album.playerSprite = engine::Sprites::Register(engine::Sprite::Procedural("CarPicture" + std::to_string(id), 150, 88, "car", car.color));
     album.name = car.name;
     album.period = car.album.period;
     album.when = car.album.when;
@@ -166,8 +166,7 @@ void AddCarButton(Transform* list, const CarDefinition& car, int id) {
     Ref<engine::Image> highlight = ui::Picture("Highlighter", object.transform(), {{0, 0}, {312, 88}, kCentre}, Color(1, 1, 1, 0.35f));
     highlight->raycastTarget = false;
     highlight->gameObject()->SetActive(false);
-    Ref<engine::Image> lock = ui::Picture("Lock", object.transform(), {{-122, 0}, {34, 34}, kCentre}, Color(0.2f, 0.2f, 0.2f, 0.9f));
-    lock->raycastTarget = false;
+    Ref<engine::Image> lock = ui::Icon("Lock", object.transform(), {{-122, 0}, {40, 40}, kCentre}, "lock");
     lock->gameObject()->SetActive(false);
     Player& player = *object.AddComponent<Player>();
     Album& album = AddAlbum(object, car, id);
@@ -203,6 +202,7 @@ std::shared_ptr<const engine::AnimatorController> SelectionAnimator() {
 
 void BuildBackButton(MenuParts& parts, Transform* p) {
     Ref<engine::Button> back = ui::Button("GarageBackButton", p, "BACK", ui::At(110, 55, 180, 80));
+    ui::AddIcon(*back, "back");
     Wire(*back, parts.garage, "Close", [g = parts.garage.Get(), m = parts.mainPanel.Get()] {
         g->GetComponent<engine::Canvas>()->SetEnabled(false);
         m->SetActive(true);

@@ -35,11 +35,18 @@ engine::Prefab LevelButtonTemplate() {
         Ref<engine::RectTransform> rect = root.AddComponent<engine::RectTransform>();
         rect->sizeDelta = Vector2(150, 110);
         rect->anchoredPosition = Vector2(-450.0f + 180.0f * (index % kColumns), 140.0f - 140.0f * (index / kColumns));
-        root.AddComponent<engine::Image>()->color = Color(0.95f, 0.75f, 0.1f);
+        Ref<engine::Image> face = root.AddComponent<engine::Image>();
+        face->color = Color(0.95f, 0.75f, 0.1f);
+        ui::RoundFace(*face);
         root.AddComponent<engine::Button>();
         ui::Label("Text", root.transform(), "", {{0, 0}, {150, 110}, kCentre}, 30);
-        Ref<GameObject> lock = ui::Panel("Lock", root.transform(), Color(0.1f, 0.1f, 0.1f, 0.7f));
-        lock->GetComponent<engine::Image>()->raycastTarget = false;
+        // A locked level is greyed over its rounded face, with a padlock in its corner.
+        Ref<GameObject> lock = ui::Group("Lock", root.transform(), {{0, 0}, {150, 110}, kCentre});
+        Ref<engine::Image> shade = lock->AddComponent<engine::Image>();
+        shade->color = Color(0.1f, 0.1f, 0.1f, 0.7f);
+        ui::RoundFace(*shade);
+        shade->raycastTarget = false;
+        ui::Icon("Padlock", lock->transform(), {{52, 32}, {44, 44}, kCentre}, "lock");
     });
 }
 
@@ -61,8 +68,9 @@ void BuildLevelSelect(MenuParts& parts) {
         LoadThroughLoadingScreen("MainScene");
     });
     LevelManager* l = levels.Get();
-    Wire(*ui::Button("LevelBackButton", panel, "BACK", {{110, -55}, {180, 80}, Vector2(0, 1)}), levels, "Back",
-         [l] { l->Back(); });
+    Ref<engine::Button> back = ui::Button("LevelBackButton", panel, "BACK", {{110, -55}, {180, 80}, Vector2(0, 1)});
+    ui::AddIcon(*back, "back");
+    Wire(*back, levels, "Back", [l] { l->Back(); });
     object->SetActive(true);
 }
 

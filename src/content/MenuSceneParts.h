@@ -40,8 +40,8 @@ void Closes(engine::Button& button, const engine::Ref<engine::GameObject>& panel
 // A full-screen panel with a title and a close button named `closeName`, hidden at first.
 engine::Ref<engine::GameObject> OverlayPanel(const std::string& name, engine::Transform* parent,
                                              const std::string& title, const std::string& closeName);
-// The sprite of that name, registered with `color` as a solid picture of the given size.
-engine::SpriteRef SolidSprite(const std::string& name, int width, int height, engine::Color color);
+// The sprite of that name, registered as the rounded button face in `color`.
+engine::SpriteRef RoundSprite(const std::string& name, engine::Color color);
 
 // The panel builders, in the order BuildMenuScene calls them.
 void BuildMainPanel(MenuParts& parts);

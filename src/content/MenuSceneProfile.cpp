@@ -48,19 +48,23 @@ void AddAvatars(ProfileManager& profile, Transform* panel) {
         const std::string name = "Avatar" + std::to_string(i);
         Ref<engine::Button> button = ui::Button(name, panel, "", {{-375.0f + 150.0f * i, 150}, {120, 120}, kCentre});
         Ref<engine::Image> image = button->GetComponent<engine::Image>();
-        image->SetSprite(SolidSprite(name, kAvatar, kAvatar, kAvatarColors[i]));
+        // A face of its own on a plain round picture (not the stretched button face).
+        image->SetSprite(engine::Sprites::Register(engine::Sprite::Procedural(name, kAvatar, kAvatar, "avatar" + std::to_string(i))));
+        image->type = engine::Image::Type::Simple;
         image->color = Color::white();
         ProfileManager* p = &profile;
         Wire(*button, Ref<engine::Object>(&profile), "SetAvatar(" + std::to_string(i) + ")", [p, i] { p->SetAvatar(i); });
         profile.avatarsSprites.push_back(button);
     }
     Ref<engine::Image> frame = ui::Picture("AvatarFrame", panel, {{0, 0}, {136, 136}, kCentre}, Color(1, 1, 1, 0.3f));
+    ui::RoundFace(*frame);
     frame->raycastTarget = false;
     profile.highlighter = frame->GetComponent<engine::RectTransform>();
 }
 
 Ref<engine::InputField> AddNameInput(ProfileManager& profile, Transform* panel) {
     Ref<engine::Image> back = ui::Picture("NameInput", panel, {{-100, 0}, {420, 80}, kCentre}, Color(1, 1, 1, 0.9f));
+    ui::RoundFace(*back);
     Ref<engine::InputField> field = back->gameObject()->AddComponent<engine::InputField>();
     field->textComponent = ui::Label("Text", back->transform(), "", {{0, 0}, {400, 60}, kCentre}, 32);
     field->textComponent->color = Color::black();

@@ -56,10 +56,13 @@ void BuildSlot(GameObject& root, int slot) {
     Ref<engine::RectTransform> rect = root.AddComponent<engine::RectTransform>();
     rect->sizeDelta = Vector2(1000, 130);
     rect->anchoredPosition = Vector2(0, 150.0f - 160.0f * slot);
-    root.AddComponent<engine::Image>()->color = Color(1, 1, 1, 0.08f);
+    Ref<engine::Image> card = root.AddComponent<engine::Image>();
+    card->color = Color(1, 1, 1, 0.08f);
+    ui::RoundFace(*card);
     Transform* t = root.transform();
     Ref<GameObject> highlighter = ui::Panel("Highlighter" + n, t, Color(1, 0.85f, 0.2f, 0.25f), false);
     highlighter->GetComponent<engine::Image>()->raycastTarget = false;
+    ui::RoundFace(*highlighter->GetComponent<engine::Image>());
     Task& task = *root.AddComponent<Task>();
     task.highlighter = highlighter;
     task.taskTxt = ui::Label("TaskText" + n, t, "", {{-180, 20}, {600, 50}, kCentre}, 28);
@@ -82,9 +85,10 @@ void AddSlots(Transform* panel) {
 // A slot takes its button when it wakes, which needs the slot made whole in an open panel: the
 // slots are made from their templates the first time the panel opens.
 void BuildOpenButton(const MenuParts& parts) {
-    SolidSprite("TaskClaim", 200, 80, Color(0.2f, 0.75f, 0.3f));
-    SolidSprite("TaskNotAvailable", 200, 80, Color(0.85f, 0.85f, 0.85f));
-    SolidSprite("TaskCoins", 40, 40, Color(1, 0.85f, 0.1f));
+    // The claim button's faces stay rounded: they are the button face in another colour.
+    RoundSprite("TaskClaim", Color(0.2f, 0.75f, 0.3f));
+    RoundSprite("TaskNotAvailable", Color(0.85f, 0.85f, 0.85f));
+    engine::Sprites::Register(engine::Sprite::Procedural("TaskCoins", 40, 40, "coin"));
     Ref<engine::Button> open =
         ui::Button("DailyTasksButton", parts.mainPanel->transform(), "TASKS", ui::At(920, 640, 200, 80));
     Wire(*open, parts.dailyTasks, "SetActive(true)", [panel = parts.dailyTasks.Get()] {
@@ -114,13 +118,15 @@ void BuildRewardPanel() {
     reward->rewardPanel = panel;
     reward->rewardTxt = ui::Label("RewardAmountText", p, "", {{0, 0}, {400, 80}, kCentre}, 56);
     reward->rewardIcon = ui::Picture("RewardIcon", p, {{0, 100}, {80, 80}, kCentre}, Color::white());
-    reward->defaultSprite = SolidSprite("RewardCoins", 80, 80, Color(1, 0.85f, 0.1f));
+    reward->defaultSprite = engine::Sprites::Register(engine::Sprite::Procedural("RewardCoins", 80, 80, "coin"));
     auto collect = [r = reward.Get(), q = panel.Get()] {
         r->ConfirmReward();
         q->SetActive(false);
     };
     Wire(*ui::Button("RewardClaimButton", p, "COLLECT", {{0, -160}, {320, 100}, kCentre}), reward, "ConfirmReward", collect);
-    Wire(*ui::Button("RewardCloseButton", p, "X", {{300, 200}, {80, 80}, kCentre}), reward, "ConfirmReward", collect);
+    Ref<engine::Button> close = ui::Button("RewardCloseButton", p, "", {{300, 200}, {80, 80}, kCentre});
+    ui::AddIcon(*close, "back");
+    Wire(*close, reward, "ConfirmReward", collect);
     object->SetActive(true);
 }
 

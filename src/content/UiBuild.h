@@ -32,11 +32,22 @@ engine::Ref<engine::GameObject> Panel(const std::string& name, engine::Transform
 engine::Ref<engine::GameObject> Frame(const std::string& name, engine::Transform* parent);
 // An empty UI object (a group) at a place.
 engine::Ref<engine::GameObject> Group(const std::string& name, engine::Transform* parent, Place place);
+// Every label has a dark rim this wide, so that it reads over the sky, the city and the buttons.
+constexpr float kLabelOutline = 2;
 engine::Ref<engine::Text> Label(const std::string& name, engine::Transform* parent, const std::string& text,
                                 Place place, int fontSize = 28);
 engine::Ref<engine::Image> Picture(const std::string& name, engine::Transform* parent, Place place,
                                    engine::Color color);
-// A button with a background image and a caption label "Text" as its child. `onClick` is wired
+// The sprite showing the atlas icon `icon` (IconAtlas.h) at a native size of `width` x `height`.
+engine::SpriteRef IconSprite(const std::string& icon, int width = 96, int height = 96);
+// An image of an icon that takes no touches (it lies on the control it explains).
+engine::Ref<engine::Image> Icon(const std::string& name, engine::Transform* parent, Place place, const std::string& icon);
+// Gives `image` the rounded, raised face that buttons have, in its own colour.
+void RoundFace(engine::Image& image);
+// Puts `icon` on the button: alone in the middle without a caption, or else at the left with
+// the caption moved into the room to its right (at `captionSize` when given, for long ones).
+void AddIcon(engine::Button& button, const std::string& icon, int captionSize = 0);
+// A button with a rounded face and a caption label "Text" as its child. `onClick` is wired
 // as a call on `target` named `operation` (shown in dumps); an empty action wires nothing.
 engine::Ref<engine::Button> Button(const std::string& name, engine::Transform* parent, const std::string& caption,
                                    Place place, engine::Ref<engine::Object> target = {},

@@ -20,21 +20,23 @@
 
 using engine::Vector3;
 
-TEST(GuidanceRouteTest, TellsTheNextTurnAndTheDistanceLeft) {
+TEST(GuidanceRouteTest, TellsTheNextTurnAndTheDistanceLeftInWordsAndAsAnArrow) {
     struct Case {
         const char* name;
         std::vector<Vector3> points;
         Vector3 car;
         const char* text;
         int remaining;
+        const char* icon;
     };
     const Case cases[] = {
-        {"straight", {{0, 0, 0}, {0, 0, 100}}, {0, 0, 10}, "Straight on for 90 m", 90},
-        {"right at the corner", {{0, 0, 0}, {0, 0, 50}, {50, 0, 50}}, {0.5f, 0, 10}, "Turn right in 40 m", 90},
-        {"left at the corner", {{0, 0, 0}, {0, 0, 50}, {-50, 0, 50}}, {0, 0, 10}, "Turn left in 40 m", 90},
-        {"past the corner", {{0, 0, 0}, {0, 0, 50}, {50, 0, 50}}, {20, 0, 50}, "Straight on for 30 m", 30},
-        {"a bend is no turn", {{0, 0, 0}, {0, 0, 50}, {10, 0, 100}}, {0, 0, 0}, "Straight on for 100 m", 100},
-        {"nearly there", {{0, 0, 0}, {0, 0, 20}}, {0, 0, 10}, "Arriving", 10},
+        {"straight", {{0, 0, 0}, {0, 0, 100}}, {0, 0, 10}, "Straight on for 90 m", 90, "arrow-straight"},
+        {"right at the corner", {{0, 0, 0}, {0, 0, 50}, {50, 0, 50}}, {0.5f, 0, 10}, "Turn right in 40 m", 90, "arrow-right"},
+        {"left at the corner", {{0, 0, 0}, {0, 0, 50}, {-50, 0, 50}}, {0, 0, 10}, "Turn left in 40 m", 90, "arrow-left"},
+        {"past the corner", {{0, 0, 0}, {0, 0, 50}, {50, 0, 50}}, {20, 0, 50}, "Straight on for 30 m", 30, "arrow-straight"},
+        {"a bend is no turn", {{0, 0, 0}, {0, 0, 50}, {10, 0, 100}}, {0, 0, 0}, "Straight on for 100 m", 100, "arrow-straight"},
+        {"back the way it came", {{0, 0, 0}, {0, 0, 50}, {0.5f, 0, 0}}, {0, 0, 10}, "Turn right in 40 m", 90, "arrow-uturn"},
+        {"nearly there", {{0, 0, 0}, {0, 0, 20}}, {0, 0, 10}, "Arriving", 10, "pin"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -42,6 +44,7 @@ TEST(GuidanceRouteTest, TellsTheNextTurnAndTheDistanceLeft) {
         route.points = c.points;
         route.Measure(c.car);
         EXPECT_EQ(GuidanceText(route), c.text);
+        EXPECT_EQ(TurnIcon(route), c.icon);
         EXPECT_NEAR(route.remaining, static_cast<float>(c.remaining), 1.0f);
     }
 }

@@ -17,7 +17,7 @@ namespace engine {
 enum class SpriteFill {
     Solid,      // every pixel in `color`
     Gradient,   // `color` at the top blending to `bottomColor` at the bottom
-    Procedural  // the generated picture named by `proceduralId`, tinted by `color`
+    Procedural  // the UI icon named by `proceduralId` (IconAtlas.h), tinted by `color`
 };
 
 struct Sprite {
@@ -29,6 +29,8 @@ struct Sprite {
     Color bottomColor = Color::white();
     std::string proceduralId;
     Vector2 pivot{0.5f, 0.5f};  // 0..1 within the picture
+    // A sliced image keeps corners this size (canvas units) and stretches the rest.
+    float border = 0;
 
     Vector2 size() const { return {static_cast<float>(width), static_cast<float>(height)}; }
 

@@ -38,6 +38,11 @@ public:
     int fontSize = 14;
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool richText = true;
+    // A rim around the letters, `outline` canvas units wide (0 for none), so that text reads over
+    // a busy or pale background: in `outlineColor` around light letters, and in a pale tint of
+    // the same strength around dark ones, so that the rim always stands against its letters.
+    float outline = 0;
+    Color outlineColor{0.05f, 0.05f, 0.1f, 0.85f};
 
     const std::string& text() const { return content; }
     void SetText(std::string value) { content = std::move(value); }

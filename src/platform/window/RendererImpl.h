@@ -21,6 +21,8 @@ namespace engine {
 class Camera;
 class Graphic;
 class Image;
+class Selectable;
+struct IconCell;
 class Mesh;
 class Scene;
 class Text;
@@ -167,6 +169,9 @@ std::unordered_map<const Graphic*, Color> StateTints();
 
 class UiPass {
 public:
+    // How far a held button sinks onto its edge, in canvas units.
+    static constexpr float kPressDrop = 5;
+
     bool Init(std::string& error);
     void Destroy();
     void Draw(int width, int height, RenderStats& stats);
@@ -176,8 +181,16 @@ private:
               float u0 = 0, float v0 = 0, float u1 = 1, float v1 = 1);
     void Use(GLuint texture, RenderStats& stats);
     void Flush(RenderStats& stats);
-    void DrawImage(const Image& image, const Rect& rect, Color tint, RenderStats& stats);
+    // A rectangle in plain colour (the atlas's white cell).
+    void Plain(float x0, float y0, float x1, float y1, const Color& top, const Color& bottom);
+    // `widget`: the widget whose state the image shows, or null.
+    void DrawImage(const Image& image, const Rect& rect, const Selectable* widget, RenderStats& stats);
+    void DrawRaised(const Image& image, const Rect& rect, const IconCell& icon, const Selectable* widget,
+                    const Color& color);
+    void NineSlice(const Rect& r, float corner, const IconCell& icon, const Color& color);
+    Rect CellUv(const IconCell& cell) const;
     void DrawText(const Text& text, const Rect& rect, RenderStats& stats);
+    void DrawRim(float x, float y, float w, float h, float rim, const Color& color);
     void DrawRadial(const Image& image, const Rect& rect, Color color);
     void DrawAdvert(float width, float height, RenderStats& stats);
     void DrawBanners(float width, float height, RenderStats& stats);
@@ -187,7 +200,8 @@ private:
                   Color ink = Color::white());
 
     GLuint program = 0;
-    GLuint white = 0;
+    GLuint atlas = 0;
+    Vector2 whiteUv;
     GLuint current = 0;
     VertexBuffer buffer;
     std::vector<ColorVertex> vertices;

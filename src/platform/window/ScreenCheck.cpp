@@ -7,6 +7,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/IconAtlas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
@@ -165,7 +166,11 @@ void CheckLabels(const std::vector<DrawItem>& items, std::vector<std::string>& f
 void CheckImages(const std::vector<DrawItem>& items, std::vector<std::string>& faults) {
     for (const DrawItem& item : items) {
         auto* image = dynamic_cast<const Image*>(item.graphic);
-        if (!image || image->sprite()) continue;
+        if (!image) continue;
+        const SpriteRef& sprite = image->sprite();
+        if (sprite && sprite->fill == SpriteFill::Procedural && !IconAtlas::Get().Find(sprite->proceduralId))
+            faults.push_back("image " + Name(*image) + " shows icon \"" + sprite->proceduralId + "\", which the atlas lacks");
+        if (sprite) continue;
         const Color c = image->color;
         if (c.r >= 0.99f && c.g >= 0.99f && c.b >= 0.99f && c.a * image->GetAlpha() >= 0.99f)
             faults.push_back("image " + Name(*image) + " is a blank white box (no picture)");

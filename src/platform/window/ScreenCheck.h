@@ -21,7 +21,8 @@ struct ScreenCheckRules {
 //   (a control inside another counts as one);
 // - two visible labels whose laid-out text overlaps;
 // - a label whose text does not fit its rectangle;
-// - a visible image with no picture in plain white (a blank box).
+// - a visible image with no picture in plain white (a blank box), or one whose icon the icon
+//   atlas has not got.
 // Empty when the screen is sound.
 std::vector<std::string> CheckScreen(const ScreenCheckRules& rules);
 // The names of the controls the check looks at now (those seen and interactable), in the order

@@ -1,5 +1,6 @@
 // The UI pass: every graphic of the active canvases in drawing order, in screen pixels; plain
-// rectangles and sprites share a white texture so that runs of them go out in one call.
+// rectangles, icons and the rounded button faces share the icon atlas so that runs of them go out
+// in one call. A button held down sinks onto its shadow, with everything on it.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include "platform/ads/PrimaryAds.h"
 #include "platform/core/Core.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/IconAtlas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Selectable.h"
@@ -24,6 +26,41 @@ namespace {
 constexpr float kPi = 3.14159265f;
 
 Color Times(const Color& a, const Color& b) { return Color(a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a); }
+
+// The widget each target graphic shows the state of.
+std::unordered_map<const Graphic*, const Selectable*> Targets() {
+    std::unordered_map<const Graphic*, const Selectable*> targets;
+    Selectable::Live().ForEach([&](const Selectable& s) {
+        Ref<Graphic> target = s.targetGraphic ? s.targetGraphic : Ref<Graphic>(s.image());
+        if (target) targets[target.Get()] = &s;
+    });
+    return targets;
+}
+
+// Whether the graphic lies on a widget that a finger holds down.
+bool OnPressedWidget(const Graphic& graphic) {
+    for (Transform* t = graphic.transform(); t; t = t->parent()) {
+        for (Component* c : t->gameObject()->components()) {
+            auto* s = dynamic_cast<Selectable*>(c);
+            if (s && s->isActiveAndEnabled() && s->state() == SelectionState::Pressed) return true;
+        }
+        if (t->gameObject()->GetComponent<Canvas>()) break;
+    }
+    return false;
+}
+
+// The rim's colour against letters drawn in `ink`: the label's own for light letters, a pale one
+// for dark letters, each faded with the letters.
+Color RimColour(const Text& label, const Color& ink) {
+    const bool darkInk = 0.3f * ink.r + 0.59f * ink.g + 0.11f * ink.b < 0.5f;
+    const Color rim = darkInk ? Color(1, 0.97f, 0.85f, label.outlineColor.a * 0.7f) : label.outlineColor;
+    return rim * Color(1, 1, 1, ink.a);
+}
+
+float ScaleOf(const Graphic& graphic) {
+    Ref<Canvas> canvas = graphic.canvas();
+    return canvas ? canvas->scaleFactor() : 1.0f;
+}
 
 // The part of `r` a horizontal or vertical fill shows.
 Rect FilledPart(const Image& image, Rect r) {
@@ -53,12 +90,19 @@ bool UiPass::Init(std::string& error) {
     program = BuildProgram(kColorVertex, kColorFragment, error);
     if (!program) return false;
     buffer.Create(false);
-    const unsigned char pixel[4] = {255, 255, 255, 255};
-    glGenTextures(1, &white);
-    glBindTexture(GL_TEXTURE_2D, white);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    const IconAtlas& icons = IconAtlas::Get();
+    glGenTextures(1, &atlas);
+    glBindTexture(GL_TEXTURE_2D, atlas);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, icons.width(), icons.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 icons.rgba().data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    const IconCell& plain = *icons.Find(IconAtlas::kWhite);
+    whiteUv = Vector2((static_cast<float>(plain.x) + IconAtlas::kCell / 2.0f) / static_cast<float>(icons.width()),
+                      (static_cast<float>(plain.y) + IconAtlas::kCell / 2.0f) / static_cast<float>(icons.height()));
     return text.Init(error);
 }
 
@@ -66,9 +110,13 @@ void UiPass::Destroy() {
     labels.Clear();
     text.Destroy();
     buffer.Destroy();
-    if (white) glDeleteTextures(1, &white);
+    if (atlas) glDeleteTextures(1, &atlas);
     if (program) glDeleteProgram(program);
-    white = program = 0;
+    atlas = program = 0;
+}
+
+void UiPass::Plain(float x0, float y0, float x1, float y1, const Color& top, const Color& bottom) {
+    Quad(x0, y0, x1, y1, top, bottom, whiteUv.x, whiteUv.y, whiteUv.x, whiteUv.y);
 }
 
 void UiPass::Quad(float x0, float y0, float x1, float y1, const Color& top, const Color& bottom,
@@ -108,14 +156,16 @@ void UiPass::Draw(int width, int height, RenderStats& stats) {
     glActiveTexture(GL_TEXTURE0);
     SetMatrix(glGetUniformLocation(program, "uProjection"),
               Matrix4x4::Ortho(0, static_cast<float>(width), static_cast<float>(height), 0, -1, 1));
-    std::unordered_map<const Graphic*, Color> tints = StateTints();
-    current = white;
+    const std::unordered_map<const Graphic*, const Selectable*> targets = Targets();
+    current = atlas;
     for (const DrawItem& item : UI::DrawList()) {
-        auto tint = tints.find(item.graphic);
+        Rect r = item.screenRect;
+        if (OnPressedWidget(*item.graphic)) r.y += kPressDrop * ScaleOf(*item.graphic);
+        auto target = targets.find(item.graphic);
         if (auto* image = dynamic_cast<const Image*>(item.graphic))
-            DrawImage(*image, item.screenRect, tint == tints.end() ? Color::white() : tint->second, stats);
+            DrawImage(*image, r, target == targets.end() ? nullptr : target->second, stats);
         else if (auto* label = dynamic_cast<const Text*>(item.graphic))
-            DrawText(*label, item.screenRect, stats);
+            DrawText(*label, r, stats);
     }
     DrawBanners(static_cast<float>(width), static_cast<float>(height), stats);
     DrawAdvert(static_cast<float>(width), static_cast<float>(height), stats);
@@ -127,20 +177,70 @@ void UiPass::Draw(int width, int height, RenderStats& stats) {
     glBindVertexArray(0);
 }
 
-void UiPass::DrawImage(const Image& image, const Rect& rect, Color tint, RenderStats& stats) {
-    Color top = Times(image.displayedColor(), tint), bottom = top;
-    if (const SpriteRef& sprite = image.sprite()) {
+void UiPass::DrawImage(const Image& image, const Rect& rect, const Selectable* widget, RenderStats& stats) {
+    Color top = Times(image.displayedColor(), widget ? widget->stateColor() : Color::white()), bottom = top;
+    const SpriteRef& sprite = image.sprite();
+    if (sprite) {
         top = Times(top, sprite->color);
         bottom = sprite->fill == SpriteFill::Gradient ? Times(bottom, sprite->bottomColor) : top;
     }
     if (top.a <= 0 && bottom.a <= 0) return;
-    Use(white, stats);
+    Use(atlas, stats);
+    const IconCell* icon = sprite && sprite->fill == SpriteFill::Procedural ? IconAtlas::Get().Find(sprite->proceduralId) : nullptr;
+    if (icon && image.type == Image::Type::Sliced) {
+        DrawRaised(image, rect, *icon, widget, top);
+        return;
+    }
     if (image.type == Image::Type::Filled && image.fillMethod == Image::FillMethod::Radial360) {
         DrawRadial(image, rect, top);
         return;
     }
-    Rect r = image.type == Image::Type::Filled ? FilledPart(image, rect) : rect;
-    Quad(r.x, r.y, r.xMax(), r.yMax(), top, bottom);
+    const Rect r = image.type == Image::Type::Filled ? FilledPart(image, rect) : rect;
+    if (!icon) return Plain(r.x, r.y, r.xMax(), r.yMax(), top, bottom);
+    // The part of the icon the rectangle shows (all of it but for a part-filled image).
+    const Rect uv = CellUv(*icon);
+    const float u0 = uv.x + uv.width * (r.x - rect.x) / rect.width, u1 = u0 + uv.width * r.width / rect.width;
+    const float v0 = uv.y + uv.height * (r.y - rect.y) / rect.height, v1 = v0 + uv.height * r.height / rect.height;
+    Quad(r.x, r.y, r.xMax(), r.yMax(), top, bottom, u0, v0, u1, v1);
+}
+
+Rect UiPass::CellUv(const IconCell& cell) const {
+    const IconAtlas& icons = IconAtlas::Get();
+    const float w = static_cast<float>(icons.width()), h = static_cast<float>(icons.height());
+    return Rect(static_cast<float>(cell.x) / w, static_cast<float>(cell.y) / h, IconAtlas::kCell / w, IconAtlas::kCell / h);
+}
+
+// A sliced icon (a button's rounded face): a darker copy below it as its edge, which the face
+// sinks onto while the widget is held.
+void UiPass::DrawRaised(const Image& image, const Rect& rect, const IconCell& icon, const Selectable* widget,
+                        const Color& color) {
+    const float scale = ScaleOf(image);
+    const float corner = std::min({image.sprite()->border * scale, rect.width / 2, rect.height / 2});
+    const bool raised = widget != nullptr;
+    const bool pressed = raised && widget->state() == SelectionState::Pressed;
+    if (raised && !pressed) {
+        Rect below = rect;
+        below.y += kPressDrop * scale;
+        const Color edge(color.r * 0.55f, color.g * 0.55f, color.b * 0.55f, color.a);
+        NineSlice(below, corner, icon, edge);
+    }
+    NineSlice(rect, corner, icon, color);
+}
+
+// Nine quads: corners kept at `corner` pixels, edges and middle stretched; the cell is cut at a
+// third each way.
+void UiPass::NineSlice(const Rect& r, float corner, const IconCell& icon, const Color& color) {
+    const Rect uv = CellUv(icon);
+    const float xs[4] = {r.x, r.x + corner, r.xMax() - corner, r.xMax()};
+    const float ys[4] = {r.y, r.y + corner, r.yMax() - corner, r.yMax()};
+    const float us[4] = {uv.x, uv.x + uv.width / 3, uv.x + uv.width * 2 / 3, uv.xMax()};
+    const float vs[4] = {uv.y, uv.y + uv.height / 3, uv.y + uv.height * 2 / 3, uv.yMax()};
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            Quad(xs[column], ys[row], xs[column + 1], ys[row + 1], color, color, us[column], vs[row], us[column + 1],
+                 vs[row + 1]);
+        }
+    }
 }
 
 // A dial: a fan from the centre sweeping fillAmount of a turn from the origin's edge (0 top,
@@ -152,10 +252,10 @@ void UiPass::DrawRadial(const Image& image, const Rect& r, Color color) {
     float dir = image.fillClockwise ? 1.0f : -1.0f;
     Vector2 c = r.center();
     auto at = [&](float a) {
-        return ColorVertex{c.x + std::cos(a) * r.width * 0.5f, c.y + std::sin(a) * r.height * 0.5f, 0, 0.5f,
-                           0.5f, color.r, color.g, color.b, color.a};
+        return ColorVertex{c.x + std::cos(a) * r.width * 0.5f, c.y + std::sin(a) * r.height * 0.5f, 0, whiteUv.x,
+                           whiteUv.y, color.r, color.g, color.b, color.a};
     };
-    ColorVertex centre{c.x, c.y, 0, 0.5f, 0.5f, color.r, color.g, color.b, color.a};
+    ColorVertex centre{c.x, c.y, 0, whiteUv.x, whiteUv.y, color.r, color.g, color.b, color.a};
     for (int i = 0; i < steps; ++i) {
         float a0 = start + dir * sweep * static_cast<float>(i) / static_cast<float>(steps);
         float a1 = start + dir * sweep * static_cast<float>(i + 1) / static_cast<float>(steps);
@@ -168,15 +268,28 @@ void UiPass::DrawText(const Text& label, const Rect& rect, RenderStats& stats) {
     float scaleFactor = canvas ? canvas->scaleFactor() : 1.0f;
     int pixels = std::max(4, static_cast<int>(std::lround(static_cast<float>(label.fontSize) * scaleFactor)));
     const LabelCache::Layout& layout = labels.Get(label, rect, pixels);
+    const float rim = label.outline > 0 ? std::max(1.0f, std::round(label.outline * scaleFactor)) : 0.0f;
     for (const LabelCache::Piece& piece : layout.pieces) {
         if (!piece.picture.texture) continue;
         Color c = piece.piece.color;
         c.a *= label.GetAlpha();
         Use(piece.picture.texture, stats);
-        Quad(piece.piece.x, piece.piece.y, piece.piece.x + static_cast<float>(piece.picture.width),
-             piece.piece.y + static_cast<float>(piece.picture.height), c, c);
+        const float x = piece.piece.x, y = piece.piece.y;
+        const float w = static_cast<float>(piece.picture.width), h = static_cast<float>(piece.picture.height);
+        if (rim > 0) DrawRim(x, y, w, h, rim, RimColour(label, c));
+        Quad(x, y, x + w, y + h, c, c);
     }
     DrawCaret(label, layout, rect, pixels, stats);
+}
+
+// The text's picture in the rim's colour, eight times around where it stands.
+void UiPass::DrawRim(float x, float y, float w, float h, float rim, const Color& color) {
+    if (color.a <= 0) return;
+    static const float kAround[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}};
+    for (const auto& d : kAround) {
+        const float dx = d[0] * rim, dy = d[1] * rim;
+        Quad(x + dx, y + dy, x + dx + w, y + dy + h, color, color);
+    }
 }
 
 // The blinking caret after the text of the focused input field.
@@ -191,9 +304,9 @@ void UiPass::DrawCaret(const Text& label, const LabelCache::Layout& layout, cons
         x = last.x + last.width + 1;
         y = last.y;
     }
-    Use(white, stats);
+    Use(atlas, stats);
     Color c = label.displayedColor();
-    Quad(x, y, x + 2, y + static_cast<float>(text.LineHeight(pixels)), c, c);
+    Plain(x, y, x + 2, y + static_cast<float>(text.LineHeight(pixels)), c, c);
 }
 
 }  // namespace engine::gl
@@ -217,9 +330,9 @@ void UiPass::DrawBanners(float width, float height, RenderStats& stats) {
         if (!view->isVisible()) continue;
         const BannerRect r = BannerLayout::Place(view->size(), view->position(), width, height);
         const float frame = std::max(1.0f, std::round(BannerLayout::DpScale(width, height)));
-        Use(white, stats);
-        Quad(r.x, r.y, r.x + r.width, r.y + r.height, Color(0.1f, 0.1f, 0.12f, 1), Color(0.1f, 0.1f, 0.12f, 1));
-        Quad(r.x + frame, r.y + frame, r.x + r.width - frame, r.y + r.height - frame, Color(0.93f, 0.95f, 1.0f, 1),
+        Use(atlas, stats);
+        Plain(r.x, r.y, r.x + r.width, r.y + r.height, Color(0.1f, 0.1f, 0.12f, 1), Color(0.1f, 0.1f, 0.12f, 1));
+        Plain(r.x + frame, r.y + frame, r.x + r.width - frame, r.y + r.height - frame, Color(0.93f, 0.95f, 1.0f, 1),
              Color(0.8f, 0.85f, 0.95f, 1));
         const int pixels = static_cast<int>(std::clamp(r.height * 0.3f, 10.0f, height / 24));
         char label[64];
@@ -234,9 +347,9 @@ void UiPass::DrawBanners(float width, float height, RenderStats& stats) {
 void UiPass::DrawAdvert(float width, float height, RenderStats& stats) {
     const ShownAdvert* advert = AdScreen::Current();
     if (!advert) return;
-    Use(white, stats);
-    Quad(0, 0, width, height, Color(0.05f, 0.05f, 0.08f, 0.96f), Color(0.12f, 0.1f, 0.2f, 0.96f));
-    Quad(width * 0.2f, height * 0.25f, width * 0.8f, height * 0.75f, Color(0.95f, 0.75f, 0.1f, 1), Color(0.9f, 0.5f, 0.1f, 1));
+    Use(atlas, stats);
+    Plain(0, 0, width, height, Color(0.05f, 0.05f, 0.08f, 0.96f), Color(0.12f, 0.1f, 0.2f, 0.96f));
+    Plain(width * 0.2f, height * 0.25f, width * 0.8f, height * 0.75f, Color(0.95f, 0.75f, 0.1f, 1), Color(0.9f, 0.5f, 0.1f, 1));
     const char* kind = advert->format == AdFormat::Rewarded ? "Rewarded video"
                        : advert->format == AdFormat::AppOpen ? "App-open advert" : "Advert";
     int big = static_cast<int>(height / 12), small = static_cast<int>(height / 30);

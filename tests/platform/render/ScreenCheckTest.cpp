@@ -103,6 +103,12 @@ TEST_F(ScreenCheckTest, EachFaultIsNamedWithItsWidgets) {
         {"a blank image",
          [](ScreenCheckTest& t) { t.Place("AlbumImage", {640, 300}, {240, 140})->AddComponent<engine::Image>(); },
          "image \"AlbumImage\" is a blank white box (no picture)"},
+        {"an icon the atlas lacks",
+         [](ScreenCheckTest& t) {
+             t.Place("CoinIcon", {640, 300}, {60, 60})->AddComponent<engine::Image>()->SetSprite(
+                 engine::Sprites::Register(engine::Sprite::Procedural("Misspelt", 60, 60, "cion")));
+         },
+         "image \"CoinIcon\" shows icon \"cion\", which the atlas lacks"},
     };
     for (const Case& c : cases) {
         for (engine::Transform* child : canvas->transform()->children()) engine::Destroy(child->gameObject());
