@@ -409,3 +409,28 @@ TEST_F(MenuSceneTest, TheStoredMusicVolumeIsTheVolumeOfALevelsMusic) {
     Load("MainScene");
     EXPECT_FLOAT_EQ(MusicSourceVolume(), 0.7f);
 }
+
+TEST_F(MenuSceneTest, TheMapIsAPathOfPinsPassedGreenHereStarredAheadLocked) {
+    GlobalData::UnlockedLevels(25);  // the third location, half way
+    Reload();
+    const Menu_UI_Manager& menu = *Menu_UI_Manager::ins;
+    ASSERT_EQ(menu.mapData.size(), 5u);
+    struct Expected {
+        const char* icon;
+        bool tinted;  // passed: the completed colour over the pin
+    };
+    const Expected expected[] = {{"pin", true}, {"pin", true}, {"pin", false}, {"pin-locked", false}, {"pin-locked", false}};
+    for (size_t i = 0; i < menu.mapData.size(); ++i) {
+        SCOPED_TRACE("location " + std::to_string(i));
+        const engine::Image& marker = *menu.mapData[i].marker;
+        ASSERT_TRUE(marker.sprite());
+        EXPECT_EQ(marker.sprite()->fill, engine::SpriteFill::Procedural);
+        EXPECT_EQ(marker.sprite()->proceduralId, expected[i].icon);
+        const bool tinted = marker.color.r != 1 || marker.color.g != 1 || marker.color.b != 1;
+        EXPECT_EQ(tinted, expected[i].tinted);
+        // Joined to the one before by a path of stepping stones.
+        EXPECT_GE(menu.mapData[i].dotedLine->transform()->childCount(), 5);
+    }
+    EXPECT_GT(menu.mapData[2].marker->sprite()->width, menu.mapData[3].marker->sprite()->width)
+        << "the pin where the player is stands out";
+}
