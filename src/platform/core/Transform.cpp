@@ -11,7 +11,7 @@ void Transform::MarkDirty() {
     if (dirty) return;
     dirty = true;
     ++poseChanges;
-    ++anyPoseChanges;
+    if (watched) ++watchedPoseChanges;
     inverseDirty = true;
     for (Transform* child : childList) {
         if (child) child->MarkDirty();

@@ -84,8 +84,12 @@ public:
     // ancestor). Read the pose, then keep the count: a later change shows as a different count.
     // Lets the physics step skip objects that did not move.
     std::uint32_t poseVersion() const { return poseChanges; }
-    // Bumped whenever any transform's pose goes stale: unchanged, nothing has moved anywhere.
-    static std::uint64_t PoseChangesAnywhere() { return anyPoseChanges; }
+    // Marks this transform as polled by a subsystem (physics reads colliders and bodies this
+    // way). There is no unmarking: a stale mark only costs a poll that finds nothing.
+    void Watch() { watched = true; }
+    // Bumped whenever a watched transform's pose goes stale: unchanged, no watched transform has
+    // moved, so a poll would find nothing (a car's wheel pictures moving do not count).
+    static std::uint64_t WatchedPoseChanges() { return watchedPoseChanges; }
     const Matrix4x4& worldToLocalMatrix() const;
 
 private:
@@ -119,8 +123,9 @@ private:
     mutable Quaternion worldRot;
     mutable Vector3 worldScale = Vector3::one();
     std::uint32_t poseChanges = 0;
-    static inline std::uint64_t anyPoseChanges = 0;
+    static inline std::uint64_t watchedPoseChanges = 0;
     mutable bool dirty = true;
+    bool watched = false;
     mutable bool inverseDirty = true;
 };
 

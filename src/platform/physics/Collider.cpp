@@ -18,6 +18,7 @@ namespace engine {
 namespace detail {
 
 ColliderState::ColliderState(Collider& owner) : owner(owner), transform(owner.transform()) {
+    transform->Watch();
     object.setUserPointer(this);
     object.setUserIndex(kRoleCollider);
 }

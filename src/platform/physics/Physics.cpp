@@ -47,7 +47,12 @@ public:
             return !Skips(c->owner) &&
                    !detail::ShapeContains(*c->shape, object->getWorldTransform(), from);
         }
-        if (const detail::BodyState* b = detail::BodyStateOf(*object)) return !StartsInside(*b);
+        if (const detail::BodyState* b = detail::BodyStateOf(*object)) {
+            // A body's colliders hang under its transform: under the ignored root, all of them
+            // would be skipped one by one after an exact test against each.
+            if (ignoreRoot && b->transform->IsChildOf(*ignoreRoot)) return false;
+            return !StartsInside(*b);
+        }
         return false;
     }
 

@@ -181,9 +181,10 @@ void PhysicsWorld::Prepare() {
 
 // Bullet boxes its objects as a step starts, so awake bodies' boxes lag their poses after it.
 void PhysicsWorld::PrepareQuery() {
-    // Between two queries nothing may have changed at all (a frame's ray sensors, one after
-    // another): then there is nothing to look through.
-    const std::uint64_t poses = Transform::PoseChangesAnywhere();
+    // Between two queries nothing that the world reads may have changed (a frame's ray sensors,
+    // one after another, with only pictures moved in between): then there is nothing to look
+    // through. Every collider's and body's transform is watched from its state's creation.
+    const std::uint64_t poses = Transform::WatchedPoseChanges();
     if (poses != preparedPoses || watchesStale || !dirtyColliders.empty() || !dirtyBodies.empty()) {
         preparedPoses = poses;
         Prepare();

@@ -45,6 +45,7 @@ BodyState::BodyState(Rigidbody& owner)
     : owner(owner), transform(owner.transform()), body(StartInfo()) {
     body.setUserPointer(this);
     body.setUserIndex(kRoleBody);
+    transform->Watch();
     body.setSleepingThresholds(kSleepLinear, kSleepAngular);
     body.setDamping(Damping(drag), Damping(angularDrag));
 }

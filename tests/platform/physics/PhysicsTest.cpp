@@ -72,13 +72,31 @@ TEST_F(CarSensorTest, RayFromInsideTheCarIgnoresAllOfTheCar) {
 }
 
 TEST_F(CarSensorTest, RayCanIgnoreEverythingUnderARoot) {
-    RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast({0, 1, -5}, Vector3::forward(), hit, 20.0f,
-                                 Physics::DefaultRaycastLayers, car->transform()));
-    EXPECT_EQ(hit.collider->name(), "Obstacle");
-    ASSERT_TRUE(Physics::Raycast({0, 1, -5}, Vector3::forward(), hit, 20.0f,
-                                 Physics::DefaultRaycastLayers, nullptr));
-    EXPECT_EQ(hit.collider->name(), "Car");
+    struct Case {
+        const char* root;  // null: nothing ignored
+        Vector3 from, direction;
+        const char* expected;
+    };
+    // The bumper is a collider of the car's body: ignoring it leaves the rest of the body.
+    const Case cases[] = {
+        {"Car", {0, 1, -5}, Vector3::forward(), "Obstacle"},
+        {nullptr, {0, 1, -5}, Vector3::forward(), "Car"},
+        {"Bumper", {0, 1, -5}, Vector3::forward(), "Car"},
+        {nullptr, {0, 1, 8}, Vector3::back(), "Bumper"},
+        {"Bumper", {0, 1, 8}, Vector3::back(), "Car"},
+        {"Car", {0, 1, 8}, Vector3::back(), nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.root ? c.root : "none") + " " + (c.expected ? c.expected : "none"));
+        const Transform* root = c.root ? GameObject::Find(c.root)->transform() : nullptr;
+        RaycastHit hit;
+        const bool found = Physics::Raycast(c.from, c.direction, hit, 20.0f,
+                                            Physics::DefaultRaycastLayers, root);
+        ASSERT_EQ(found, c.expected != nullptr);
+        if (found) {
+            EXPECT_EQ(hit.collider->name(), c.expected);
+        }
+    }
 }
 
 TEST_F(CarSensorTest, VehicleRayCasterSkipsTheCarItStartsIn) {
@@ -125,6 +143,7 @@ TEST_F(PhysicsTest, RaySensorCastsAgainWhenAnythingMayHaveChanged) {
     const Change changes[] = {
         {"nothing", [](GameObject&) {}, "Box"},
         {"moved", [](GameObject& box) { box.transform()->SetPosition({5, 2, 0}); }, "Ground"},
+        {"holder moved", [](GameObject& box) { box.transform()->parent()->SetPosition({5, 0, 0}); }, "Ground"},
         {"deactivated", [](GameObject& box) { box.SetActive(false); }, "Ground"},
         {"layer", [](GameObject& box) { box.SetLayer(2); }, "Ground"},
         {"trigger", [](GameObject& box) { box.GetComponent<BoxCollider>()->SetIsTrigger(true); }, "Ground"},
@@ -134,7 +153,8 @@ TEST_F(PhysicsTest, RaySensorCastsAgainWhenAnythingMayHaveChanged) {
     for (const Change& c : changes) {
         SCOPED_TRACE(c.name);
         auto ground = MakeGround();
-        auto box = MakeBox("Box", {0, 2, 0}, {1, 1, 1});
+        auto holder = MakeObject("Holder");
+        auto box = MakeBox("Box", {0, 2, 0}, {1, 1, 1}, Body::None, holder->transform());
         FixedSteps(1);
         RaySensor sensor;
         RaycastHit hit;
@@ -150,7 +170,7 @@ TEST_F(PhysicsTest, RaySensorCastsAgainWhenAnythingMayHaveChanged) {
             EXPECT_EQ(hit.collider->name(), c.seen);
             EXPECT_EQ(hit.distance, direct.distance);
         }
-        Destroy(box);
+        Destroy(holder);
         Destroy(ground);
         Step();
     }
