@@ -4,14 +4,16 @@
 // 1.25 times the raw step, a load under 20 ms.
 #include <benchmark/benchmark.h>
 
-#include <time.h>
-
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <new>
 #include <utility>
 #include <vector>
 #include <memory>
 
+#include "CpuClock.h"
 #include "content/AutoDriver.h"
 #include "content/City.h"
 #include "content/CityBuilder.h"
@@ -27,17 +29,39 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/store/PrefsStore.h"
 
+// Every allocation of the program is counted, Bullet's apart (it allocates through its own
+// hooks), so a bench can show what a frame allocates.
+namespace {
+std::atomic<long> allocations{0};
+std::atomic<long> bulletAllocations{0};
+
+void* CountedBulletAlloc(std::size_t size) {
+    bulletAllocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size);
+}
+void BulletFree(void* p) { std::free(p); }
+// Bullet's default allocator is malloc and free too, so blocks made before this runs free alike.
+const bool bulletCounted = (btAlignedAllocSetCustom(CountedBulletAlloc, BulletFree), true);
+}  // namespace
+
+// The replacements pair malloc with free; GCC sees the free of a block from operator new.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
 namespace {
 
-// The thread's own CPU time: on a shared machine, time spent waiting for a core is nobody's work.
-struct Clock {
-    using time_point = std::chrono::nanoseconds;
-    static time_point now() {
-        timespec t{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-        return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
-    }
-};
+using Clock = bench::CpuClock;
 
 constexpr int kThreePassengerLevel = 7;
 constexpr int kTrophyLevel = 3;
@@ -184,6 +208,8 @@ std::vector<engine::Ref<AIDriving>> StartChase(int count) {
 // A chase frame (physics, behaviours, the autopilot, every pursuit car steering with its sensor
 // rays) against the raw step of the same world plus the same rays cast straight on Bullet.
 // The taxi is never wrecked: its ram count is reset outside the time, so the chase goes on.
+// allocs_per_frame counts what the frame allocates after warm-up; bullet_allocs_per_frame what
+// Bullet allocates inside it (collision pairs that begin), which its raw step shares.
 void BM_ChaseFrame(benchmark::State& state) {
     Session session(kTrophyLevel);
     engine::Engine engine;
@@ -198,6 +224,7 @@ void BM_ChaseFrame(benchmark::State& state) {
     for (int i = 0; i < 30; ++i) driver.Think(ignore), engine.Step();  // settled on their wheels
     double frameNs = 0, rawNs = 0;
     int frames = 0;
+    long allocated = 0, bulletAllocated = 0;
     for (auto _ : state) {
         for (int i = 0; i < 20; ++i) {
             taxi->hitCounter = 0;
@@ -206,9 +233,13 @@ void BM_ChaseFrame(benchmark::State& state) {
             const std::vector<engine::Ref<AIDriving>> all = engine::FindObjectsOfType<AIDriving>();
             const bool rawFirst = i % 2 == 0;
             double raw = rawFirst ? RawStep(engine) + RawRays(engine, all) : 0;
+            const long allocatedBefore = allocations.load();
+            const long bulletBefore = bulletAllocations.load();
             Clock::time_point start = Clock::now();
             engine.Step();
             frameNs += Since(start);
+            allocated += allocations.load() - allocatedBefore;
+            bulletAllocated += bulletAllocations.load() - bulletBefore;
             if (!rawFirst) raw = RawStep(engine) + RawRays(engine, all);
             rawNs += raw;
             ++frames;
@@ -217,7 +248,10 @@ void BM_ChaseFrame(benchmark::State& state) {
     driving::UseSource(nullptr);
     int chasing = 0;
     for (const engine::Ref<AIDriving>& car : cars) chasing += car && !car->rb->isKinematic();
+    (void)bulletCounted;
     state.counters["chasing"] = chasing;
+    state.counters["allocs_per_frame"] = static_cast<double>(allocated) / frames;
+    state.counters["bullet_allocs_per_frame"] = static_cast<double>(bulletAllocated) / frames;
     state.counters["cars"] = static_cast<double>(cars.size());
     state.counters["frame_us"] = frameNs / frames / 1000.0;
     state.counters["raw_us"] = rawNs / frames / 1000.0;

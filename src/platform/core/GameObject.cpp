@@ -2,6 +2,7 @@
 // functions Destroy, DontDestroyOnLoad and the find-by-type search.
 #include <algorithm>
 #include <array>
+#include <deque>
 
 #include "platform/core/EngineInternal.h"
 #include "platform/core/Log.h"
@@ -271,10 +272,36 @@ void EngineAccess::MarkTree(GameObject& go, std::vector<GameObject*>& changed) {
     for (Transform* child : go.transformPtr->children()) MarkTree(*child->gameObject(), changed);
 }
 
+namespace {
+
+// A list reused from call to call, one per nesting level (an OnEnable may switch other objects
+// on), so that a light flashing on and off every step allocates nothing.
+struct ScratchList {
+    ScratchList() : objects(Take()) {}
+    ~ScratchList() { --depth; }
+    ScratchList(const ScratchList&) = delete;
+    ScratchList& operator=(const ScratchList&) = delete;
+
+    std::vector<GameObject*>& objects;
+
+private:
+    static std::vector<GameObject*>& Take() {
+        static std::deque<std::vector<GameObject*>> lists;  // growing keeps the others in place
+        if (lists.size() <= depth) lists.emplace_back();
+        std::vector<GameObject*>& list = lists[depth++];
+        list.clear();
+        return list;
+    }
+    static inline std::size_t depth = 0;
+};
+
+}  // namespace
+
 // The whole subtree changes state before any callback runs, so an Awake or OnEnable sees its
 // children active (GetComponentInChildren finds them) as they will be.
 void EngineAccess::RefreshTree(GameObject& go) {
-    std::vector<GameObject*> changed;
+    ScratchList list;
+    std::vector<GameObject*>& changed = list.objects;
     MarkTree(go, changed);
     for (GameObject* object : changed) {
         for (std::size_t i = 0; i < object->liveComponents.size(); ++i) {

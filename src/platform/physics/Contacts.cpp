@@ -136,7 +136,7 @@ void ContactTracker::ScanManifold(btPersistentManifold& m) {
               it == pairs.end() ? ++pairCount : it->second.order};
     if (it == pairs.end()) {
         AddEvent(ContactPhase::Enter, trigger, pair, &m);
-        pairs.emplace(key, std::move(pair));
+        Remember(key, std::move(pair));
         return;
     }
     AddEvent(ContactPhase::Stay, trigger, pair, &m);
@@ -151,9 +151,31 @@ void ContactTracker::EndUnseen() {
             continue;
         }
         AddEvent(ContactPhase::Exit, it->second.trigger, it->second, nullptr);
-        it = pairs.erase(it);
+        it = Forget(it);
     }
     SortExits(t, c);
+}
+
+// A chase starts and ends contacts every step: the map's nodes are kept for the next pair
+// (emptied, so they hold no object alive) instead of being freed and made again.
+void ContactTracker::Remember(const Key& key, Pair&& pair) {
+    if (spareNodes.empty()) {
+        pairs.emplace(key, std::move(pair));
+        return;
+    }
+    PairMap::node_type node = std::move(spareNodes.back());
+    spareNodes.pop_back();
+    node.key() = key;
+    node.mapped() = std::move(pair);
+    pairs.insert(std::move(node));
+}
+
+ContactTracker::PairMap::iterator ContactTracker::Forget(PairMap::iterator it) {
+    const PairMap::iterator next = std::next(it);
+    PairMap::node_type node = pairs.extract(it);
+    node.mapped() = Pair{};
+    spareNodes.push_back(std::move(node));
+    return next;
 }
 
 void ContactTracker::SortExits(std::size_t triggersFrom, std::size_t collisionsFrom) {
@@ -177,7 +199,7 @@ void ContactTracker::Drop(const btCollisionObject& object, const Collider* colli
             continue;
         }
         AddEvent(ContactPhase::Exit, it->second.trigger, it->second, nullptr);
-        it = pairs.erase(it);
+        it = Forget(it);
     }
     SortExits(t, c);
 }
@@ -287,6 +309,7 @@ void ContactTracker::Deliver() {
 
 void ContactTracker::Clear() {
     pairs.clear();
+    spareNodes.clear();
     triggers.clear();
     collisions.clear();
 }

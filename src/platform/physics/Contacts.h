@@ -82,14 +82,20 @@ private:
         std::uint64_t order = 0;
     };
 
+    using PairMap = std::unordered_map<Key, Pair, KeyHash>;
+
     void ScanManifold(btPersistentManifold& m);
+    void Remember(const Key& key, Pair&& pair);
+    // Erases the pair, keeping its node; returns the next pair.
+    PairMap::iterator Forget(PairMap::iterator it);
     void AddEvent(ContactPhase phase, bool trigger, const Pair& pair, btPersistentManifold* m);
     void EndUnseen();
     // Exits come from a hash map; this puts those added since the given sizes in pair order,
     // so that runs repeat exactly.
     void SortExits(std::size_t triggersFrom, std::size_t collisionsFrom);
 
-    std::unordered_map<Key, Pair, KeyHash> pairs;
+    PairMap pairs;
+    std::vector<PairMap::node_type> spareNodes;
     std::vector<ContactEvent> triggers;
     std::vector<ContactEvent> collisions;
     std::uint64_t stepCount = 0;
