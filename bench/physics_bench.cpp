@@ -1,7 +1,9 @@
 // Cost of one physics step through our engine against the same world stepped by Bullet alone,
-// side by side in one run: a ray-cast player car, four cars on wheel colliders, 150 static and
-// 50 kinematic bodies and 30 trigger zones the cars drive through (their stay callbacks
-// counted). goal_ratio under 1 meets the goal of at most 1.15 times the raw step.
+// side by side in one run: a ray-cast player car, cars on wheel colliders, static and kinematic
+// bodies and six trigger zones per car that the cars drive through (their stay callbacks
+// counted). Both worlds let resting bodies sleep alike (awake_ours and awake_raw show it). The
+// counts of cars and of bodies are parameters, so the cost can be read as a curve.
+// goal_ratio under 1 meets the goal of at most 1.15 times the raw step.
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
@@ -13,8 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "CpuClock.h"
 #include "platform/core/Core.h"
 #include "platform/input/VehicleInput.h"
+#include "platform/physics/BulletAccess.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/vehicle/VehicleController.h"
@@ -22,20 +26,23 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using namespace engine;
+
+using Clock = bench::CpuClock;
 
 constexpr float kStep = 0.02f;
 constexpr double kGoalRatio = 1.15;
-constexpr int kCars = 5;  // car 0 is the player's
-constexpr int kStatic = 150;
-constexpr int kKinematic = 50;
 constexpr int kZonesPerCar = 6;
+constexpr int kCarsPerRow = 5;
+constexpr int kStaticPerKinematic = 3;
 constexpr float kCircle = 15.0f;               // turning radius the cars are set to, roughly
 constexpr float kPlayerSteer = 10.0f / 32.0f;  // the same 10 degrees at the default lock
 // Linear drag holds the cars near 30 km/h, so that they keep to their circles.
 constexpr float kDrag = 0.3f;
 constexpr float kAngularDrag = 0.05f;
+// Our bodies' thresholds for falling asleep, in m/s and rad/s.
+constexpr float kSleepLinear = 0.1f;
+constexpr float kSleepAngular = 0.1f;
 constexpr float kCarSteerDegrees = 10.0f;
 constexpr float kCarTorque = 600.0f;
 const btVector3 kChassisHalf(0.9f, 0.4f, 2.1f);
@@ -44,8 +51,20 @@ const std::array<btVector3, 4> kMounts = {btVector3(-0.8f, 0.0f, 1.3f), btVector
                                           btVector3(-0.8f, 0.0f, -1.3f),
                                           btVector3(0.8f, 0.0f, -1.3f)};
 
-// Where things stand: car i starts heading +z at its start and circles to the right.
-btVector3 CarStart(int i) { return {-100.0f + 50.0f * static_cast<float>(i), 0.6f, 0.0f}; }
+// How many of each: car 0 is the player's; three static bodies for each kinematic one.
+struct Counts {
+    int cars = 5;
+    int kinematic = 50;
+    int statics() const { return kinematic * kStaticPerKinematic; }
+};
+
+// Where things stand: car i starts heading +z at its start and circles to the right. Rows of
+// cars after the first lie beyond the kinematic barriers.
+btVector3 CarStart(int i) {
+    const int row = i / kCarsPerRow;
+    const float z = row == 0 ? 0.0f : -320.0f - 50.0f * static_cast<float>(row - 1);
+    return {-100.0f + 50.0f * static_cast<float>(i % kCarsPerRow), 0.6f, z};
+}
 btVector3 ZoneAt(int car, int k) {
     const float a = static_cast<float>(k) * 6.2831853f / kZonesPerCar;
     const btVector3 centre = CarStart(car) + btVector3(kCircle, -0.6f, 0.0f);
@@ -81,20 +100,25 @@ struct OurWorld {
     SteadyDriver driver;
     std::vector<Ref<ZoneCounter>> zones;
 
-    OurWorld() {
+    explicit OurWorld(const Counts& n) {
         engine->SetFrameDelta(kStep);
-        Box("Ground", {0, -0.5f, 0}, {400, 1, 400});
-        for (int i = 0; i < kStatic; ++i) Box("Building", V(StaticAt(i)), {8, 10, 8});
-        for (int i = 0; i < kKinematic; ++i) {
+        Box("Ground", {0, -0.5f, 0}, {2000, 1, 2000});
+        // Buildings are fixed in place, as the game's city is: nothing checks them each step.
+        for (int i = 0; i < n.statics(); ++i) {
+            Box("Building", V(StaticAt(i)), {8, 10, 8})
+                ->GetComponent<BoxCollider>()
+                ->SetFixedInPlace(true);
+        }
+        for (int i = 0; i < n.kinematic; ++i) {
             Box("Barrier", V(KinematicAt(i)), {4, 2, 1})
                 ->AddComponent<Rigidbody>()
                 ->SetIsKinematic(true);
         }
-        for (int c = 0; c < kCars; ++c) {
+        for (int c = 0; c < n.cars; ++c) {
             for (int k = 0; k < kZonesPerCar; ++k) Zone(V(ZoneAt(c, k)));
         }
         PlayerCar();
-        for (int c = 1; c < kCars; ++c) WheeledCar(c);
+        for (int c = 1; c < n.cars; ++c) WheeledCar(c);
     }
     ~OurWorld() { engine.reset(); }
 
@@ -141,6 +165,7 @@ struct OurWorld {
         for (const auto& z : zones) n += z->stays;
         return n;
     }
+    btCollisionWorld& world() { return bullet::World(engine->ActiveScene()); }
 };
 
 // ---- the same world on Bullet alone ----
@@ -178,22 +203,22 @@ struct RawWorld {
     std::vector<std::unique_ptr<btCollisionObject>> objects;
     std::vector<std::unique_ptr<btRaycastVehicle>> vehicles;
 
-    RawWorld() {
+    explicit RawWorld(const Counts& n) {
         world.setGravity({0, -9.81f, 0});
         world.setForceUpdateAllAabbs(false);  // boxes of resting objects stay as they are
         chassisShape.addChildShape(btTransform(btQuaternion::getIdentity(), kChassisOffset),
                                    &chassisBox);
-        Fixed({0, -0.5f, 0}, {200, 0.5f, 200}, 0, btBroadphaseProxy::StaticFilter);
-        for (int i = 0; i < kStatic; ++i)
+        Fixed({0, -0.5f, 0}, {1000, 0.5f, 1000}, 0, btBroadphaseProxy::StaticFilter);
+        for (int i = 0; i < n.statics(); ++i)
             Fixed(StaticAt(i), {4, 5, 4}, 0, btBroadphaseProxy::StaticFilter);
-        for (int i = 0; i < kKinematic; ++i) Kinematic(KinematicAt(i));
-        for (int c = 0; c < kCars; ++c) {
+        for (int i = 0; i < n.kinematic; ++i) Kinematic(KinematicAt(i));
+        for (int c = 0; c < n.cars; ++c) {
             for (int k = 0; k < kZonesPerCar; ++k) {
                 Fixed(ZoneAt(c, k), {3, 1.5f, 3}, btCollisionObject::CF_NO_CONTACT_RESPONSE,
                       btBroadphaseProxy::SensorTrigger);
             }
         }
-        for (int c = 0; c < kCars; ++c) Car(c, c == 0 ? 1400.0f : 1200.0f);
+        for (int c = 0; c < n.cars; ++c) Car(c, c == 0 ? 1400.0f : 1200.0f);
     }
     ~RawWorld() {
         for (auto& v : vehicles) world.removeAction(v.get());
@@ -222,7 +247,8 @@ struct RawWorld {
         info.m_startWorldTransform.setOrigin(at);
         auto body = std::make_unique<btRigidBody>(info);
         body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
-        body->setActivationState(DISABLE_DEACTIVATION);
+        // Left free to fall asleep once still, as our kinematic bodies do.
+        body->setSleepingThresholds(kSleepLinear, kSleepAngular);
         world.addRigidBody(body.get(), btBroadphaseProxy::KinematicFilter,
                            btBroadphaseProxy::DefaultFilter);
         objects.push_back(std::move(body));
@@ -258,6 +284,7 @@ struct RawWorld {
         objects.push_back(std::move(body));
     }
     void Step() { world.stepSimulation(kStep, 0, kStep); }
+    btCollisionWorld& collisionWorld() { return world; }
     float PlayerSpeed() const {
         return vehicles.front()->getRigidBody()->getLinearVelocity().length() * 3.6f;
     }
@@ -270,10 +297,21 @@ double NsPerStep(World& w, int steps) {
     return std::chrono::duration<double, std::nano>(Clock::now() - start).count() / steps;
 }
 
+// Objects of the world that Bullet keeps awake (simulated or checked for contacts every step).
+int Awake(btCollisionWorld& world) {
+    int awake = 0;
+    for (int i = 0; i < world.getNumCollisionObjects(); ++i) {
+        const btCollisionObject* o = world.getCollisionObjectArray()[i];
+        awake += !o->isStaticObject() && o->isActive();
+    }
+    return awake;
+}
+
 void BM_PhysicsStep(benchmark::State& state) {
     Log::ToNothing();
-    OurWorld ours;
-    RawWorld raw;
+    const Counts counts{static_cast<int>(state.range(0)), static_cast<int>(state.range(1))};
+    OurWorld ours(counts);
+    RawWorld raw(counts);
     NsPerStep(ours, 100);  // the cars settle and start their circles
     NsPerStep(raw, 100);
     double oursNs = 0, rawNs = 0;
@@ -289,11 +327,23 @@ void BM_PhysicsStep(benchmark::State& state) {
     state.counters["ratio"] = oursNs / rawNs;
     state.counters["goal_ratio"] = oursNs / rawNs / kGoalRatio;
     state.counters["zone_stays"] = static_cast<double>(ours.Stays());
+    state.counters["cars"] = counts.cars;
+    state.counters["bodies"] = counts.kinematic + counts.statics();
+    state.counters["awake_ours"] = Awake(ours.world());
+    state.counters["awake_raw"] = Awake(raw.collisionWorld());
     // Both players' cars circle at about the same speed: the two worlds do the same work.
     state.counters["ours_player_kmh"] = ours.PlayerSpeed();
     state.counters["raw_player_kmh"] = raw.PlayerSpeed();
 }
-BENCHMARK(BM_PhysicsStep)->Unit(benchmark::kMicrosecond);
+// Cars, then kinematic bodies (with three static ones each).
+BENCHMARK(BM_PhysicsStep)
+    ->Args({5, 50})
+    ->Args({10, 50})
+    ->Args({20, 50})
+    ->Args({5, 100})
+    ->Args({5, 200})
+    ->Repetitions(3)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
