@@ -24,9 +24,6 @@ constexpr float kDownforcePerSpeed = -700.0f;
 constexpr float kLightSteps = 10.0f;
 constexpr int kWreckingRam = 3;
 
-PlayerController* TaxiOf(const Ref<Transform>& player) {
-    return player ? player->GetComponent<PlayerController>().Get() : nullptr;
-}
 }  // namespace
 
 AIDriving::AIDriving() = default;
@@ -34,14 +31,14 @@ AIDriving::~AIDriving() = default;
 
 void AIDriving::Start() {
     if (rb) rb->SetCenterOfMass(centerOfMass);
-    if (Ref<GameObject> taxi = GameObject::FindWithTag("Player")) {
-        Player = taxi->transform();
+    if (Ref<GameObject> found = GameObject::FindWithTag("Player")) {
+        Player = found->transform();
         target = Player;
+        taxi = found->GetComponent<PlayerController>();
     }
 }
 
 void AIDriving::Update() {
-    PlayerController* taxi = TaxiOf(Player);
     if ((!taxi || !taxi->policeChase) && rb) rb->SetIsKinematic(true);
     throttlecontrol = Mathf::Abs(directional) < 10.0f ? 1.0f : 0.7f;
     SteerAtTarget();

@@ -51,6 +51,8 @@ class AIDriving : public engine::Behaviour {
 
   private:
     engine::Ref<engine::Transform> Player;
+    // The taxi's controller, found with the taxi (a lookup per car per frame shows in a chase).
+    engine::Ref<PlayerController> taxi;
 
   public:
     // Sets the centre of mass and finds the taxi.
