@@ -171,15 +171,16 @@ struct OurWorld {
 // ---- the same world on Bullet alone ----
 
 // Bullet's default vehicle ray caster, but seeing every solid object (not only rigid bodies)
-// and skipping trigger zones, as any game's would.
+// and skipping trigger zones, as any game's would, with the ground test our wheels use (exact
+// for boxes, GJK for other convex shapes): the same work on both sides.
 struct RawRaycaster final : btVehicleRaycaster {
     explicit RawRaycaster(btCollisionWorld& world) : world(world) {}
     void* castRay(const btVector3& from, const btVector3& to,
                   btVehicleRaycasterResult& result) override {
         btCollisionWorld::ClosestRayResultCallback ray(from, to);
         ray.m_collisionFilterMask = btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::SensorTrigger;
-        ray.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;  // as our wheels cast
-        world.rayTest(from, to, ray);
+        ray.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+        bullet::GroundRayTest(world, nullptr, ray);
         if (!ray.hasHit()) return nullptr;
         result.m_hitPointInWorld = ray.m_hitPointWorld;
         result.m_hitNormalInWorld = ray.m_hitNormalWorld.normalized();

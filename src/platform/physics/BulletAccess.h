@@ -43,6 +43,26 @@ btRigidBody* Body(Rigidbody& body);
 void AddAction(Scene& scene, btActionInterface* action);
 void RemoveAction(Scene& scene, btActionInterface* action);
 
+// Where the segment from `from` to `to` (in the box's own frame) first enters the box of
+// half-extents `half` centred on the origin: the fraction along the segment and the outward
+// normal of the face it crosses. False for a miss, or for a start inside the box. Exact, where
+// Bullet's tests of convex shapes iterate to a tolerance.
+bool EnterBox(const btVector3& from, const btVector3& to, const btVector3& half,
+              btScalar& fraction, btVector3& normal);
+
+// True if `p` (in the box's own frame) lies in the box of half-extents `half`, faces included.
+inline bool InsideBox(const btVector3& p, const btVector3& half) {
+    return btFabs(p.x()) <= half.x() && btFabs(p.y()) <= half.y() && btFabs(p.z()) <= half.z();
+}
+
+// The nearest solid hit of a ray that does not see `self` nor anything without a contact
+// response (trigger zones), filtered by `result`'s collision groups as Bullet's rayTest does.
+// Boxes are met exactly (EnterBox, their margin included, as Bullet's own box is); other shapes
+// get Bullet's test with the convex cast that the result's flags choose. The broadphase is walked
+// as rayTest walks it, so other shapes are met in the same order.
+void GroundRayTest(btCollisionWorld& world, const btCollisionObject* self,
+                   btCollisionWorld::ClosestRayResultCallback& result);
+
 // A vehicle ray caster with Physics::Raycast's rules: trigger colliders and colliders on layer 2
 // ("Ignore Raycast") are not hit, nor is any collider that contains the ray's start, so wheels
 // mounted inside their own car's colliders see only the ground below. castRay returns the Bullet

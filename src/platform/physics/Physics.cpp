@@ -147,6 +147,65 @@ private:
     const Transform* ignoreRoot;
 };
 
+// Bullet's sweep of a sphere can slip past the face of a long box (its convex cast gives up
+// from some start points): static boxes are also met here, exactly, grown by the radius (a face
+// is met where the sphere touches it, an edge or a corner a little early).
+class BoxSweep final : public btBroadphaseAabbCallback {
+public:
+    BoxSweep(const SweepFilter& filter, const btVector3& from, const btVector3& to, btScalar radius)
+        : filter(filter), from(from), to(to), radius(radius) {}
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (!filter.needsCollision(const_cast<btBroadphaseProxy*>(proxy))) return true;
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const btCollisionShape* shape = object->getCollisionShape();
+        if (shape->getShapeType() != BOX_SHAPE_PROXYTYPE) return true;
+        const btTransform& pose = object->getWorldTransform();
+        const btVector3 grown = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin() +
+                                btVector3(radius, radius, radius);
+        const btVector3 a = pose.invXform(from), b = pose.invXform(to);
+        btScalar t = 0;
+        btVector3 n(0, 0, 0);
+        if (!bullet::InsideBox(a, grown) && !bullet::EnterBox(a, b, grown, t, n)) return true;
+        if (t >= fraction) return true;
+        fraction = t;
+        normal = pose.getBasis() * n;
+        collider = detail::ColliderOf(*object, -1);
+        return true;
+    }
+
+    btScalar fraction = 1;
+    btVector3 normal{0, 0, 0};
+    Collider* collider = nullptr;
+
+private:
+    const SweepFilter& filter;
+    const btVector3 from, to;
+    const btScalar radius;
+};
+
+// The nearer of Bullet's sweep and the exact box test, as a hit.
+bool NearerSweepHit(const SweepFilter& sweep, const BoxSweep& boxes, const btVector3& from,
+                    const btVector3& to, float radius, float length, RaycastHit& hit) {
+    const bool swept = sweep.hasHit() && sweep.collider;
+    if (boxes.collider && (!swept || boxes.fraction < sweep.m_closestHitFraction)) {
+        hit.point = bullet::FromBt(from.lerp(to, boxes.fraction) - boxes.normal * radius);
+        hit.normal = bullet::FromBt(boxes.normal);
+        hit.distance = boxes.fraction * length;
+        hit.collider = boxes.collider;
+    } else if (swept) {
+        hit.point = bullet::FromBt(sweep.m_hitPointWorld);
+        hit.normal = bullet::FromBt(sweep.m_hitNormalWorld.normalized());
+        hit.distance = sweep.m_closestHitFraction * length;
+        hit.collider = sweep.collider;
+    } else {
+        return false;
+    }
+    hit.rigidbody = nullptr;
+    hit.transform = hit.collider->transform();
+    return true;
+}
+
 }  // namespace
 
 namespace detail {
@@ -254,14 +313,13 @@ bool Physics::SphereCast(const Vector3& origin, float radius, const Vector3& dir
     btSphereShape sphere(radius);
     btTransform start(btQuaternion::getIdentity(), from), end(btQuaternion::getIdentity(), to);
     world->dynamics().convexSweepTest(&sphere, start, end, sweep);
-    if (!sweep.hasHit() || !sweep.collider) return false;
-    hit.point = bullet::FromBt(sweep.m_hitPointWorld);
-    hit.normal = bullet::FromBt(sweep.m_hitNormalWorld.normalized());
-    hit.distance = sweep.m_closestHitFraction * length;
-    hit.collider = sweep.collider;
-    hit.rigidbody = nullptr;
-    hit.transform = sweep.collider->transform();
-    return true;
+    BoxSweep boxes(sweep, from, to, radius);
+    const btVector3 reach(radius, radius, radius);
+    btVector3 low = from, high = from;
+    low.setMin(to);
+    high.setMax(to);
+    world->dynamics().getBroadphase()->aabbTest(low - reach, high + reach, boxes);
+    return NearerSweepHit(sweep, boxes, from, to, radius, length, hit);
 }
 
 namespace bullet {

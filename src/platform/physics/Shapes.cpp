@@ -2,8 +2,10 @@
 // point-inside tests that ray casts use to ignore the collider they start in.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/core/GameObject.h"
+#include "platform/physics/BulletAccess.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
@@ -111,11 +113,9 @@ btTransform ColliderWorldPose(const Collider& collider) {
 bool ShapeContains(const btCollisionShape& shape, const btTransform& pose, const btVector3& point) {
     const btVector3 local = pose.invXform(point);
     switch (shape.getShapeType()) {
-        case BOX_SHAPE_PROXYTYPE: {
-            const btVector3 half = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin();
-            return std::fabs(local.x()) <= half.x() && std::fabs(local.y()) <= half.y() &&
-                   std::fabs(local.z()) <= half.z();
-        }
+        case BOX_SHAPE_PROXYTYPE:
+            return bullet::InsideBox(
+                local, static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin());
         case SPHERE_SHAPE_PROXYTYPE: {
             const btScalar r = static_cast<const btSphereShape&>(shape).getRadius();
             return local.length2() <= r * r;
@@ -160,3 +160,99 @@ Collider* ColliderOf(const btCollisionObject& object, int childIndex) {
 }
 
 }  // namespace engine::detail
+
+namespace engine::bullet {
+
+bool EnterBox(const btVector3& from, const btVector3& to, const btVector3& half,
+              btScalar& fraction, btVector3& normal) {
+    const btVector3 span = to - from;
+    btScalar enter = 0, leave = 1;
+    int axis = -1;
+    for (int i = 0; i < 3; ++i) {
+        if (span[i] == 0) {
+            if (std::fabs(from[i]) > half[i]) return false;  // beside the box, running along it
+            continue;
+        }
+        btScalar t0 = (-half[i] - from[i]) / span[i], t1 = (half[i] - from[i]) / span[i];
+        if (t0 > t1) std::swap(t0, t1);
+        if (t0 > enter) enter = t0, axis = i;
+        leave = std::min(leave, t1);
+        if (enter > leave) return false;
+    }
+    if (axis < 0) return false;
+    fraction = enter;
+    normal.setZero();
+    normal[axis] = span[axis] > 0 ? -1 : 1;
+    return true;
+}
+
+namespace {
+
+class GroundWalk final : public btBroadphaseRayCallback {
+public:
+    GroundWalk(const btCollisionObject* self, btCollisionWorld::ClosestRayResultCallback& result)
+        : self(self), result(result) {
+        const btVector3 span = result.m_rayToWorld - result.m_rayFromWorld;
+        const btVector3 direction = span.normalized();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = direction[i] == 0 ? BT_LARGE_FLOAT : 1 / direction[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0;
+        }
+        m_lambda_max = direction.dot(span);
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (result.m_closestHitFraction == 0) return false;
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (!Wanted(*proxy, *object)) return true;
+        const btCollisionShape* shape = object->getCollisionShape();
+        if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE &&
+            HitBox(*object, static_cast<const btBoxShape&>(*shape))) {
+            return true;
+        }
+        const btTransform start(btQuaternion::getIdentity(), result.m_rayFromWorld);
+        const btTransform end(btQuaternion::getIdentity(), result.m_rayToWorld);
+        btCollisionWorld::rayTestSingle(start, end, object, shape, object->getWorldTransform(),
+                                        result);
+        return true;
+    }
+
+private:
+    bool Wanted(const btBroadphaseProxy& proxy, const btCollisionObject& object) const {
+        if (&object == self || !object.hasContactResponse()) return false;
+        return (proxy.m_collisionFilterGroup & result.m_collisionFilterMask) != 0 &&
+               (result.m_collisionFilterGroup & proxy.m_collisionFilterMask) != 0;
+    }
+
+    // False when the ray starts inside the box: Bullet's own test decides then.
+    bool HitBox(const btCollisionObject& object, const btBoxShape& box) {
+        const btTransform& pose = object.getWorldTransform();
+        const btVector3 from = pose.invXform(result.m_rayFromWorld);
+        const btVector3 to = pose.invXform(result.m_rayToWorld);
+        const btVector3 half = box.getHalfExtentsWithMargin();
+        btScalar fraction = 1;
+        btVector3 normal;
+        if (!EnterBox(from, to, half, fraction, normal)) {
+            return !InsideBox(from, half);
+        }
+        if (fraction >= result.m_closestHitFraction) return true;
+        result.m_closestHitFraction = fraction;
+        result.m_collisionObject = &object;
+        result.m_hitNormalWorld = pose.getBasis() * normal;
+        result.m_hitPointWorld = result.m_rayFromWorld.lerp(result.m_rayToWorld, fraction);
+        return true;
+    }
+
+    const btCollisionObject* self;
+    btCollisionWorld::ClosestRayResultCallback& result;
+};
+
+}  // namespace
+
+void GroundRayTest(btCollisionWorld& world, const btCollisionObject* self,
+                   btCollisionWorld::ClosestRayResultCallback& result) {
+    GroundWalk walk(self, result);
+    world.getBroadphase()->rayTest(result.m_rayFromWorld, result.m_rayToWorld, walk);
+}
+
+}  // namespace engine::bullet

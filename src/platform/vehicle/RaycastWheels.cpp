@@ -10,24 +10,6 @@
 namespace engine::detail {
 namespace {
 
-// The nearest hit that can carry a wheel.
-struct GroundRayCallback final : btCollisionWorld::ClosestRayResultCallback {
-    GroundRayCallback(const btVector3& from, const btVector3& to, const btCollisionObject& self)
-        : ClosestRayResultCallback(from, to), self(self) {
-        // Bullet's default cast against boxes and other convex shapes is off by up to a couple
-        // of centimetres, varying from step to step: enough to make a resting car shiver.
-        m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-    }
-
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (object == &self || !object->hasContactResponse()) return false;
-        return ClosestRayResultCallback::needsCollision(proxy);
-    }
-
-    const btCollisionObject& self;
-};
-
 // Right, up and forward are x, y and z, as in the engine; wheels hang down and roll about -x,
 // which makes positive steering turn right and positive drive push forward.
 const btVector3 kWheelDown(0, -1, 0);
@@ -37,8 +19,12 @@ const btVector3 kWheelAxle(-1, 0, 0);
 
 void* WheelRaycaster::castRay(const btVector3& from, const btVector3& to,
                               btVehicleRaycasterResult& result) {
-    GroundRayCallback ray(from, to, self);
-    world.rayTest(from, to, ray);
+    // The nearest hit that can carry a wheel. Bullet's default cast against convex shapes is
+    // off by up to a couple of centimetres, varying from step to step, enough to make a resting
+    // car shiver: boxes are met exactly, other convex shapes with the GJK cast.
+    btCollisionWorld::ClosestRayResultCallback ray(from, to);
+    ray.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    bullet::GroundRayTest(world, &self, ray);
     if (!ray.hasHit()) return nullptr;
     result.m_hitPointInWorld = ray.m_hitPointWorld;
     result.m_hitNormalInWorld = ray.m_hitNormalWorld.normalized();

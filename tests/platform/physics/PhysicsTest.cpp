@@ -1,9 +1,12 @@
 // Ray casts (layers, triggers, sensors inside their own car, ignored roots, the vehicle's ray
 // caster) and gravity.
+#include <cmath>
 #include <functional>
+#include <vector>
 
 #include "PhysicsFixture.h"
 #include "platform/physics/BulletAccess.h"
+#include "platform/physics/PhysicsWorld.h"
 
 using namespace engine;
 
@@ -190,6 +193,65 @@ TEST_F(PhysicsTest, RaySensorFollowsStepsAndItsOwnRay) {
     ASSERT_TRUE(sensor.Cast({3, 10, 0}, Vector3::down(), second, 50.0f, Physics::DefaultRaycastLayers, nullptr));
     EXPECT_EQ(second.collider->name(), "Ground");
     EXPECT_FALSE(sensor.Cast({3, 10, 0}, Vector3::down(), second, 5.0f, Physics::DefaultRaycastLayers, nullptr));
+}
+
+// The wheels' ground ray meets boxes exactly (Bullet's convex casts stop within a tolerance):
+// turned and thin boxes, a ray along a face, a miss beside, and a ray that starts inside
+// (left to Bullet's own test, which sees no surface from within).
+TEST_F(PhysicsTest, GroundRayMeetsBoxesExactly) {
+    auto tilted = MakeBox("Tilted", {0, 1, 0}, {4, 2, 4});
+    tilted->transform()->SetRotation(Quaternion::Euler(0, 0, 30));
+    MakeBox("Thin", {10, 0.5f, 0}, {4, 0.02f, 4});
+    MakeZone("Zone", {20, 2, 0}, {4, 4, 4});
+    MakeBox("Floor", {20, -0.5f, 0}, {4, 1, 4});
+    FixedSteps(1);
+    struct Case {
+        const char* name;
+        Vector3 from, to;
+        const char* expected;  // null: no hit
+        float distance;
+    };
+    const float slope = 1.0f / std::cos(30.0f * Mathf::Deg2Rad);  // centre to face, straight down
+    const Case cases[] = {
+        {"tilted", {0, 5, 0}, {0, -5, 0}, "Tilted", 5.0f - (1.0f + slope)},
+        {"thin", {10, 2, 1}, {10, 0, 1}, "Thin", 2.0f - 0.51f},
+        {"through a zone", {20, 5, 1}, {20, -5, 1}, "Floor", 5.0f},
+        {"beside", {13, 5, 0}, {13, -5, 0}, nullptr, 0},
+        {"level above a face", {11, 0.6f, 3}, {11, 0.6f, -3}, nullptr, 0},
+    };
+    btCollisionWorld& world = bullet::World(scene());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        btCollisionWorld::ClosestRayResultCallback ray(bullet::ToBt(c.from), bullet::ToBt(c.to));
+        bullet::GroundRayTest(world, nullptr, ray);
+        ASSERT_EQ(ray.hasHit(), c.expected != nullptr);
+        if (!c.expected) continue;
+        const Collider* hit = detail::ColliderOf(*ray.m_collisionObject, -1);
+        EXPECT_EQ(hit->name(), c.expected);
+        EXPECT_NEAR(ray.m_closestHitFraction * (c.to - c.from).magnitude(), c.distance, 1e-5f);
+        EXPECT_NEAR(ray.m_hitNormalWorld.length(), 1.0f, 1e-6f);
+        EXPECT_LT(ray.m_hitNormalWorld.dot(bullet::ToBt(c.to - c.from)), 0.0f);
+    }
+}
+
+// A sphere swept at a wall as long as the city's edge meets it from every start (Bullet's
+// convex sweep alone slips past from some of them).
+TEST_F(PhysicsTest, SphereCastMeetsALongWallFromEveryStart) {
+    MakeBox("Wall", {216, 1.5f, -12}, {456, 3, 1});
+    FixedSteps(1);
+    const Vector3 camera(19.600507736f, 0.501572907f, -11.775079727f);
+    std::vector<float> heights = {1.976455927f};  // a start that Bullet's sweep slipped past
+    for (float y = 1.96f; y < 2.0f; y += 0.001f) heights.push_back(y);
+    for (float y : heights) {
+        const Vector3 focus(21.6f, y, -3.0f);
+        SCOPED_TRACE(y);
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::SphereCast(focus, 0.4f, camera - focus, hit, (camera - focus).magnitude(), nullptr));
+        EXPECT_EQ(hit.collider->name(), "Wall");
+        // The centre stops a radius short of the wall's face, at z = -11.5.
+        const Vector3 centre = focus + (camera - focus).normalized() * hit.distance;
+        EXPECT_NEAR(centre.z, -11.1f, 1e-3f);
+    }
 }
 
 TEST_F(PhysicsTest, GravityChangeReachesTheWorldAndBodiesCanOptOut) {
