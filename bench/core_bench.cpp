@@ -1,8 +1,8 @@
 // Cost of the engine's frame loop against the bare work it drives, measured side by side in the
-// same run: one frame of 10,000 behaviours beside a plain loop over the same step, and one
-// frame resuming 10,000 waiting timed sequences beside bare coroutine resumes of that step.
-// `vs_plain` is the engine's overhead factor; for the frame of behaviours, `goal_ratio` under 1
-// meets its goal of at most 3x. A sequence costs more than a bare resume by nature (its record,
+// same run: one frame of N behaviours beside a plain loop over the same step, and one frame
+// resuming N waiting timed sequences beside bare coroutine resumes of that step, for N from
+// 1,000 to 40,000 (the growth reads as a curve). `vs_plain` is the engine's overhead factor;
+// for the frame of behaviours, `goal_ratio` under 1 meets its goal of at most 2.5x. A sequence costs more than a bare resume by nature (its record,
 // its owner's liveness and its wait are read each frame), so that one has no goal.
 #include <benchmark/benchmark.h>
 
@@ -11,14 +11,14 @@
 #include <memory>
 #include <vector>
 
+#include "CpuClock.h"
 #include "platform/core/Core.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = bench::CpuClock;
 
-constexpr int kCount = 10000;
-constexpr double kGoalFactor = 3.0;
+constexpr double kGoalFactor = 2.5;
 
 // The trivial per-frame work every measurement repeats.
 struct Work {
@@ -78,10 +78,11 @@ void Report(benchmark::State& state, double engineNs, double plainNs) {
     state.counters["vs_plain"] = engineNs / plainNs;
 }
 
-void BM_FrameOf10000Behaviours(benchmark::State& state) {
+void BM_FrameOfBehaviours(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
     engine::Engine engine;
     std::vector<Stepper*> steppers;
-    for (int i = 0; i < kCount; ++i) {
+    for (int i = 0; i < count; ++i) {
         steppers.push_back(engine::GameObject::Create("Stepper")->AddComponent<Stepper>().Get());
     }
     engine.Step();  // the first frame delivers Start
@@ -99,12 +100,13 @@ void BM_FrameOf10000Behaviours(benchmark::State& state) {
     Report(state, engineNs, plainNs);
     state.counters["goal_ratio"] = engineNs / plainNs / kGoalFactor;
 }
-BENCHMARK(BM_FrameOf10000Behaviours);
+BENCHMARK(BM_FrameOfBehaviours)->Arg(1000)->Arg(10000)->Arg(40000)->Repetitions(3);
 
-void BM_Resume10000Sequences(benchmark::State& state) {
+void BM_ResumeSequences(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
     engine::Engine engine;
     std::vector<Sequencer*> owners;
-    for (int i = 0; i < kCount; ++i) {
+    for (int i = 0; i < count; ++i) {
         Sequencer* s = engine::GameObject::Create("Sequencer")->AddComponent<Sequencer>().Get();
         s->StartCoroutine(s->Loop());
         owners.push_back(s);
@@ -112,7 +114,7 @@ void BM_Resume10000Sequences(benchmark::State& state) {
     engine.Step();
     std::vector<std::unique_ptr<Work>> works;
     std::vector<BareTask> tasks;
-    for (int i = 0; i < kCount; ++i) {
+    for (int i = 0; i < count; ++i) {
         works.push_back(std::make_unique<Work>());
         tasks.push_back(BareLoop(*works.back()));
     }
@@ -127,9 +129,9 @@ void BM_Resume10000Sequences(benchmark::State& state) {
     for (BareTask& t : tasks) t.handle.destroy();
     if (owners.front()->work.value <= 1.0f) state.SkipWithError("the sequences did not run");
     Report(state, engineNs, plainNs);
-    state.counters["resume_ns"] = engineNs / static_cast<double>(state.iterations()) / kCount;
+    state.counters["resume_ns"] = engineNs / static_cast<double>(state.iterations()) / count;
 }
-BENCHMARK(BM_Resume10000Sequences);
+BENCHMARK(BM_ResumeSequences)->Arg(1000)->Arg(10000)->Arg(40000)->Repetitions(3);
 
 }  // namespace
 
