@@ -80,7 +80,7 @@ class AdsManager_new : public engine::Behaviour,
     std::optional<engine::AdSize> lastBannerShown;
     engine::AdPosition lastBannerShownPosition = engine::AdPosition::Top;
     // Gathered when the app loses focus or is paused; empty until then.
-    std::vector<engine::Ref<engine::AudioSource>> allAudioSources;
+    engine::RefVector<engine::AudioSource> allAudioSources;
     std::optional<engine::AdsClock::TimePoint> loadTime;
     // Pacing: seconds (unscaled) that must pass after one interstitial before the next is
     // shown; 0 lets every request through. A release can set it without touching the callers.
@@ -178,7 +178,7 @@ class AdsManager_new : public engine::Behaviour,
     // The app-open advert whose events this manager has subscribed to: each advert once.
     std::weak_ptr<engine::AppOpenAd> subscribedAppOpen;
     // Sources this manager paused, resumed when the app comes back.
-    std::vector<engine::Ref<engine::AudioSource>> heldSources;
+    engine::RefVector<engine::AudioSource> heldSources;
     bool audioGathered = false;
     // When the last interstitial went on screen (unscaled seconds), for pacing.
     std::optional<double> lastInterstitialAt;

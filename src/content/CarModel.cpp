@@ -120,14 +120,17 @@ void AddArches(content::MeshSet& set, const CarDefinition& car, const Frame& f, 
 engine::Ref<engine::GameObject> Wheel(const CarDefinition& car, engine::Transform* parent, Vector3 at) {
     float r = car.tuning.wheelRadius;
     engine::Ref<engine::GameObject> wheel = content::Child("Wheel", parent, at);
-    content::MeshSet set;
-    set.Add(content::Paint("Tyre", Color(0.06f, 0.06f, 0.06f)), *content::Disc(r, 0.25f), engine::Matrix4x4::identity());
-    MaterialRef chrome = content::Paint("CarChrome", Color(0.75f, 0.76f, 0.78f));
-    set.Add(chrome, *content::Disc(r * 0.62f, 0.26f), engine::Matrix4x4::identity());
-    for (float angle : {0.0f, 90.0f})
-        set.Box(content::Paint("Spoke", Color(0.35f, 0.36f, 0.38f)), Vector3(), Vector3(0.27f, r * 1.15f, 0.07f), Quaternion::Euler(angle, 0, 0));
-    set.Add(content::Paint("CarTrim", Color(0.07f, 0.07f, 0.08f)), *content::Disc(r * 0.18f, 0.28f), engine::Matrix4x4::identity());
-    set.Emit("Wheel", wheel->transform());
+    const content::MeshSet& look = content::SharedParts("Wheel " + std::to_string(r), [r](content::MeshSet& set) {
+        set.Add(content::Paint("Tyre", Color(0.06f, 0.06f, 0.06f)), *content::Disc(r, 0.25f), engine::Matrix4x4::identity());
+        MaterialRef chrome = content::Paint("CarChrome", Color(0.75f, 0.76f, 0.78f));
+        set.Add(chrome, *content::Disc(r * 0.62f, 0.26f), engine::Matrix4x4::identity());
+        for (float angle : {0.0f, 90.0f})
+            set.Box(content::Paint("Spoke", Color(0.35f, 0.36f, 0.38f)), Vector3(), Vector3(0.27f, r * 1.15f, 0.07f),
+                    Quaternion::Euler(angle, 0, 0));
+        set.Add(content::Paint("CarTrim", Color(0.07f, 0.07f, 0.08f)), *content::Disc(r * 0.18f, 0.28f),
+                engine::Matrix4x4::identity());
+    });
+    look.EmitShared("Wheel", wheel->transform());
     return wheel;
 }
 
@@ -148,19 +151,28 @@ void AddLightsAndShadow(const CarDefinition& car, const Frame& f, engine::Transf
 
 Color TailLightGlow(bool braking) { return braking ? Color(1.6f, 0.08f, 0.05f) : Color(0, 0, 0, 1); }
 
+// The body's meshes for one car and ground height, built the first time that car is placed. The
+// rear lights are drawn with `sharedTail` there, which each copy swaps for a material of its own.
+const content::MeshSet& BodyParts(const CarDefinition& car, float groundY, const MaterialRef& sharedTail) {
+    return content::SharedParts("Car " + car.name + " " + std::to_string(groundY), [&](content::MeshSet& set) {
+        Frame f{car.shape, groundY};
+        Paints paints = PaintsFor(car);
+        AddShell(set, f, paints);
+        AddFrontAndBack(set, f, paints, sharedTail);
+        AddExtras(set, f, paints);
+        AddArches(set, car, f, paints);
+    });
+}
+
 CarModel BuildCarModel(const CarDefinition& car, engine::Transform* parent, float groundY) {
     Frame f{car.shape, groundY};
-    Paints paints = PaintsFor(car);
+    static const MaterialRef sharedTail = engine::Material::Create("TailLight", Color(0.75f, 0.05f, 0.05f));
     MaterialRef tail = engine::Material::Create("TailLight", Color(0.75f, 0.05f, 0.05f));
     tail->nightEmission = Color(0.55f, 0.02f, 0.02f);
-    content::MeshSet set;
-    AddShell(set, f, paints);
-    AddFrontAndBack(set, f, paints, tail);
-    AddExtras(set, f, paints);
-    AddArches(set, car, f, paints);
     CarModel model;
     AddLightsAndShadow(car, f, parent);
-    for (const engine::Ref<engine::GameObject>& part : set.Emit("Body", parent))
+    auto ownTail = [&](const MaterialRef& m) { return m == sharedTail ? tail : m; };
+    for (const engine::Ref<engine::GameObject>& part : BodyParts(car, groundY, sharedTail).EmitShared("Body", parent, true, ownTail))
         if (part->GetComponent<engine::MeshRenderer>()->sharedMaterial() == tail)
             model.tailLights = part->GetComponent<engine::MeshRenderer>();
     for (std::size_t w = 0; w < model.wheels.size(); ++w) {

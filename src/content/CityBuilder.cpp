@@ -157,3 +157,26 @@ Ref<GameObject> BuildCity(const CityLayout& city, Transform* parent) {
     flat.Emit("CityGround", root->transform(), false);
     return root;
 }
+
+namespace {
+
+// Names a layout fully, so that a city is taken back only by a scene with the same layout.
+std::string KeepKey(const CityLayout& city) {
+    std::string key = "City " + std::to_string(city.columns) + "x" + std::to_string(city.rows);
+    for (float f : {city.blockSize, city.roadWidth, city.minBuildingHeight, city.maxBuildingHeight}) {
+        key += " " + std::to_string(f);
+    }
+    key += " " + std::to_string(city.seed) + " ";
+    for (BlockKind kind : city.blocks) key += static_cast<char>('0' + static_cast<int>(kind));
+    return key;
+}
+
+}  // namespace
+
+Ref<GameObject> KeptCity(const CityLayout& city) {
+    const std::string key = KeepKey(city);
+    Ref<GameObject> root = engine::SceneManager::TakeKept(key);
+    if (!root) root = BuildCity(city);
+    engine::SceneManager::KeepOnUnload(*root, key);
+    return root;
+}

@@ -67,7 +67,7 @@ void AddCaptions() {
 
 void BuildCutScene(engine::Scene& scene, const CityLayout& city, const CarDefinition& car) {
     (void)scene;
-    BuildCity(city);
+    KeptCity(city);
     Ref<GameObject> sun = GameObject::Create("Sun");
     sun->transform()->SetRotation(engine::Quaternion::Euler(20, 60, 0));
     sun->AddComponent<engine::Light>(engine::LightType::Directional, Color(1.0f, 0.7f, 0.5f));

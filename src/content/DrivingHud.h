@@ -61,7 +61,7 @@ public:
     engine::Ref<engine::GameObject> damagePanel;
     engine::Ref<engine::Image> damageFill;
     engine::Ref<engine::GameObject> passengerBeacon, zoneBeacon;
-    std::vector<engine::Ref<engine::GameObject>> trail;  // marks on the road ahead, nearest first
+    engine::RefVector<engine::GameObject> trail;  // marks on the road ahead, nearest first
 
     void Update() override;
 
@@ -84,9 +84,9 @@ private:
     RoadGraph roads;
     // The level's passengers, found once per level (a level never adds any).
     engine::Ref<GameManager> passengersOf;
-    std::vector<engine::Ref<PassengerController>> passengers;
+    engine::RefVector<PassengerController> passengers;
     engine::Ref<GameManager> coinsOf;  // and a bonus level's coins; a taken coin is gone
-    std::vector<engine::Ref<CoinPickup>> coins;
+    engine::RefVector<CoinPickup> coins;
     GuidanceRoute route;
     Goal planned;
     bool hasPlan = false;

@@ -42,20 +42,24 @@ Ref<GameObject> Placed(const std::string& name, Transform* parent, const RoadPla
 // particle glow.
 Ref<GameObject> Marker(Transform* parent, Vector3 local, Color color, const std::string& kind) {
     Ref<GameObject> marker = content::Child("Marker", parent, local);
-    Color soft(color.r, color.g, color.b, 0.55f);
-    content::MeshSet look;
-    look.Add(content::Glow(kind + "Disc", soft, Scaled(color, 0.25f), Scaled(color, 0.4f)), *engine::Mesh::Cylinder(2.4f, 0.05f, 28),
-             engine::Matrix4x4::identity());
-    engine::MaterialRef ring = content::Glow(kind + "Ring", color, Scaled(color, 0.6f), Scaled(color, 0.9f));
-    for (int i = 0; i < 16; ++i) {
-        float a = static_cast<float>(i) * 22.5f;
-        engine::Quaternion turn = engine::Quaternion::Euler(0, a, 0);
-        look.Box(ring, turn * Vector3(0, 0.03f, 2.75f), Vector3(0.7f, 0.06f, 0.22f), turn);
-    }
-    Color faint(color.r, color.g, color.b, 0.16f);
-    look.Add(content::Glow(kind + "Beam", faint, Scaled(color, 0.35f), Scaled(color, 0.5f)), *engine::Mesh::Cylinder(2.0f, 7.0f, 20),
-             engine::Matrix4x4::Translate(Vector3(0, 3.5f, 0)));
-    look.Emit("Mark", marker->transform(), false);
+    // A level has several markers of a kind, and every level has them: the look is built once.
+    const std::string key = "Marker " + kind + " " + std::to_string(color.r) + " " + std::to_string(color.g) + " " +
+                            std::to_string(color.b);
+    const content::MeshSet& look = content::SharedParts(key, [&](content::MeshSet& look) {
+        Color soft(color.r, color.g, color.b, 0.55f);
+        look.Add(content::Glow(kind + "Disc", soft, Scaled(color, 0.25f), Scaled(color, 0.4f)),
+                 *engine::Mesh::Cylinder(2.4f, 0.05f, 28), engine::Matrix4x4::identity());
+        engine::MaterialRef ring = content::Glow(kind + "Ring", color, Scaled(color, 0.6f), Scaled(color, 0.9f));
+        for (int i = 0; i < 16; ++i) {
+            float a = static_cast<float>(i) * 22.5f;
+            engine::Quaternion turn = engine::Quaternion::Euler(0, a, 0);
+            look.Box(ring, turn * Vector3(0, 0.03f, 2.75f), Vector3(0.7f, 0.06f, 0.22f), turn);
+        }
+        Color faint(color.r, color.g, color.b, 0.16f);
+        look.Add(content::Glow(kind + "Beam", faint, Scaled(color, 0.35f), Scaled(color, 0.5f)),
+                 *engine::Mesh::Cylinder(2.0f, 7.0f, 20), engine::Matrix4x4::Translate(Vector3(0, 3.5f, 0)));
+    });
+    look.EmitShared("Mark", marker->transform(), false);
     Ref<engine::ParticleSystem> glow = marker->AddComponent<engine::ParticleSystem>();
     glow->startColor = color;
     glow->startSpeed = 0.6f;

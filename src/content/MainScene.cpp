@@ -409,7 +409,7 @@ const std::vector<std::string>& InstructionTexts() {
 void BuildMainScene(engine::Scene& scene, const CityLayout& city, const std::vector<CarDefinition>& cars) {
     (void)scene;
     content::AddAnalytics();
-    BuildCity(city);
+    KeptCity(city);
     content::AddDayNight(engine::Quaternion::Euler(50, -30, 0));
     Ref<SoundManager> sound = content::AddSoundManager();
     // The scene wakes after it is built, so the music starts with the source, not by a call now.

@@ -119,16 +119,33 @@ void MeshSet::Block(const engine::MaterialRef& material, Vector3 centre, Vector3
 
 std::vector<engine::Ref<engine::GameObject>> MeshSet::Emit(const std::string& name, engine::Transform* parent,
                                                            bool castShadows) {
-    std::vector<engine::Ref<engine::GameObject>> made;
-    for (auto& [material, mesh] : parts) {
-        engine::Ref<engine::GameObject> object = Child(name + " " + material->name, parent);
-        mesh->name = object->name();
-        object->AddComponent<engine::MeshFilter>(mesh);
-        object->AddComponent<engine::MeshRenderer>(material)->castShadows = castShadows;
-        made.push_back(object);
-    }
+    for (auto& [material, mesh] : parts) mesh->name = name + " " + material->name;
+    std::vector<engine::Ref<engine::GameObject>> made = EmitShared(name, parent, castShadows);
     parts.clear();
     return made;
+}
+
+std::vector<engine::Ref<engine::GameObject>> MeshSet::EmitShared(const std::string& name, engine::Transform* parent,
+                                                                 bool castShadows, const MaterialSwap& swap) const {
+    std::vector<engine::Ref<engine::GameObject>> made;
+    for (const auto& [material, mesh] : parts) {
+        engine::Ref<engine::GameObject> object = Child(name + " " + material->name, parent);
+        object->AddComponent<engine::MeshFilter>(mesh);
+        object->AddComponent<engine::MeshRenderer>(swap ? swap(material) : material)->castShadows = castShadows;
+        made.push_back(object);
+    }
+    return made;
+}
+
+const MeshSet& SharedParts(const std::string& key, const std::function<void(MeshSet&)>& build) {
+    static std::map<std::string, MeshSet, std::less<>> made;
+    auto it = made.find(key);
+    if (it == made.end()) {
+        it = made.emplace(key, MeshSet()).first;
+        build(it->second);
+        for (auto& [material, mesh] : it->second.parts) mesh->name = key + " " + material->name;
+    }
+    return it->second;
 }
 
 MeshRef Prism(const std::vector<Vector2>& profile, float width, float bevel) {

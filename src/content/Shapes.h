@@ -2,6 +2,7 @@
 // material, so that a car, a person's limb or a whole district turns into a few renderers.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,9 @@
 #include "platform/render/Mesh.h"
 
 namespace content {
+
+class MeshSet;
+const MeshSet& SharedParts(const std::string& key, const std::function<void(MeshSet&)>& build);
 
 // Parts gathered by material; Emit makes one drawn child per material.
 class MeshSet {
@@ -26,11 +30,23 @@ public:
     // that material's merged mesh; the set is empty afterwards.
     std::vector<engine::Ref<engine::GameObject>> Emit(const std::string& name, engine::Transform* parent,
                                                       bool castShadows = true);
+    // As Emit, but the set stays as it is: every copy draws the same meshes. `swap` may give a
+    // copy a material of its own in place of a shared one (no swap keeps them all).
+    using MaterialSwap = std::function<engine::MaterialRef(const engine::MaterialRef&)>;
+    std::vector<engine::Ref<engine::GameObject>> EmitShared(const std::string& name, engine::Transform* parent,
+                                                            bool castShadows = true,
+                                                            const MaterialSwap& swap = {}) const;
     bool empty() const { return parts.empty(); }
 
 private:
+    friend const MeshSet& SharedParts(const std::string& key, const std::function<void(MeshSet&)>& build);
     std::vector<std::pair<engine::MaterialRef, engine::MeshRef>> parts;
 };
+
+// The parts that `build` adds, made on the first call for `key` and kept for the process: a
+// look made the same way every time (a zone marker, a car of the garage) is built once, not on
+// every level load. Its meshes are never changed afterwards.
+const MeshSet& SharedParts(const std::string& key, const std::function<void(MeshSet&)>& build);
 
 // A side profile (z forward, y up; convex, listed around its edge) extruded across x to `width`
 // and centred on x = 0, its long edges rounded off by `bevel`.

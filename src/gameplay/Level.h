@@ -22,7 +22,7 @@ public:
     engine::Ref<engine::Transform> dropLocationsContainer;
     std::vector<int> usedValues;
     // One entry per child of the container, in child order (empty for a child without a zone).
-    std::vector<engine::Ref<DropLocation>> dropLocations;
+    engine::RefVector<DropLocation> dropLocations;
     int passengersCount = 0;
     bool bonusLevel = false;
     bool trophyLevel = false;

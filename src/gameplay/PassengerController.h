@@ -33,7 +33,7 @@ class PassengerController : public engine::Behaviour {
     engine::Ref<Gameplay_Ui_Manager> gameplayUiManager;
     bool multipassengerCheck = false;
     // Escorting police characters, each with an animator and a PoliceMovement.
-    std::vector<engine::Ref<engine::GameObject>> police_Character;
+    engine::RefVector<engine::GameObject> police_Character;
     engine::Ref<engine::Transform> walkpoint;
     int _enterpoint = 0;
     bool passengerTriggered = false;

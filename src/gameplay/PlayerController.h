@@ -44,7 +44,7 @@ public:
     bool multipassengerChecks = false;
     bool taxiOccupied = false;
     engine::Ref<engine::Transform> taxiCamera;
-    std::vector<engine::Ref<engine::Transform>> camPoints;
+    engine::RefVector<engine::Transform> camPoints;
     int camMoveIndex = 0;
 
 private:
@@ -66,7 +66,7 @@ private:
 
 public:
     int passengersInTaxi = 0;
-    std::vector<engine::Ref<engine::Transform>> p_EnterPoints;
+    engine::RefVector<engine::Transform> p_EnterPoints;
     int p_EnterPointIndex = 0;
 
 private:
@@ -74,7 +74,7 @@ private:
 
 public:
     float p_MoveSpeed = 0.0f;
-    std::vector<engine::Ref<engine::Transform>> p_SitPoints;
+    engine::RefVector<engine::Transform> p_SitPoints;
 
 private:
     int p_SitPosIndex = 0;
@@ -87,11 +87,11 @@ public:
     // Rides.
     engine::Ref<engine::Transform> Arrow;
     bool ArrowActivated = false;
-    std::vector<engine::Ref<engine::Transform>> p_DropLocations;
-    std::vector<engine::Ref<PassengerController>> currentPassengers;
+    engine::RefVector<engine::Transform> p_DropLocations;
+    engine::RefVector<PassengerController> currentPassengers;
     int droppingPassengerIndex = 0;
-    std::vector<engine::Ref<engine::Transform>> waypointPasenger;
-    std::vector<engine::Ref<engine::Transform>> waypointCamera;
+    engine::RefVector<engine::Transform> waypointPasenger;
+    engine::RefVector<engine::Transform> waypointCamera;
     int wayPointindex = 0;
     // Trophy run.
     engine::Ref<engine::GameObject> trophyItems;

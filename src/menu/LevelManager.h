@@ -19,7 +19,7 @@ public:
     // Root: a button; child 0: the label; child 1: the lock overlay.
     engine::Prefab generalLevel;
     // Entry i is the button of level i + 1.
-    std::vector<engine::Ref<engine::Button>> levelButtons;
+    engine::RefVector<engine::Button> levelButtons;
     engine::ActionList onButtonClick;
 
     // Takes the singleton if it is free, then builds the buttons.

@@ -42,13 +42,13 @@ class Menu_UI_Manager : public engine::Behaviour {
     engine::Ref<engine::Text> upgradePriceTxt;
     engine::Ref<engine::Text> adsTxt;
     engine::Ref<engine::Text> playerNameTxt;
-    std::vector<engine::Ref<engine::Text>> upgradeFectorTxt;
+    engine::RefVector<engine::Text> upgradeFectorTxt;
     engine::Ref<engine::Text> healthTxt;
     engine::Ref<engine::Text> damageTxt;
     engine::Ref<engine::Text> attackSpeedTxt;
     engine::Ref<engine::Text> rangeTxt;
 
-    std::vector<engine::Ref<engine::Text>> coinsTxt;
+    engine::RefVector<engine::Text> coinsTxt;
 
     // The map.
     engine::Ref<engine::Text> mapProgressTxt;

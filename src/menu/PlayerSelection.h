@@ -24,9 +24,9 @@ class PlayerSelection : public engine::Behaviour {
     // Plays "Upgrade" after an upgrade.
     engine::Ref<engine::Animator> selectionAnim;
     // The car buttons under btnContainer, in hierarchy order, gathered on creation.
-    std::vector<engine::Ref<Player>> playerBtn;
+    engine::RefVector<Player> playerBtn;
     // Entry i is car i's model.
-    std::vector<engine::Ref<engine::GameObject>> playerGo;
+    engine::RefVector<engine::GameObject> playerGo;
 
     PlayerSelection();
     ~PlayerSelection() override;

@@ -15,12 +15,12 @@
 class ProfileManager : public engine::Behaviour {
 public:
     // Entry i belongs to playerLevelTxt entry i.
-    std::vector<engine::Ref<engine::Image>> progressBar;
-    std::vector<engine::Ref<engine::Image>> profileImg;
+    engine::RefVector<engine::Image> progressBar;
+    engine::RefVector<engine::Image> profileImg;
     // The index of a button is its avatar's id; the button's own image holds the avatar.
-    std::vector<engine::Ref<engine::Button>> avatarsSprites;
-    std::vector<engine::Ref<engine::Text>> nameTxt;
-    std::vector<engine::Ref<engine::Text>> playerLevelTxt;
+    engine::RefVector<engine::Button> avatarsSprites;
+    engine::RefVector<engine::Text> nameTxt;
+    engine::RefVector<engine::Text> playerLevelTxt;
     engine::Ref<engine::RectTransform> highlighter;
     engine::Ref<engine::Text> progressTxt;
     engine::Ref<engine::InputField> inputFeild;

@@ -16,7 +16,7 @@
 class Settings : public engine::Behaviour {
 public:
     // Entry i is shown while quality level i is chosen.
-    std::vector<engine::Ref<engine::GameObject>> graphicImages;
+    engine::RefVector<engine::GameObject> graphicImages;
     engine::Ref<engine::Slider> musicSlider;
     engine::Ref<engine::Slider> sfxSlider;
     engine::Ref<engine::Slider> sensitivitySlider;

@@ -8,7 +8,7 @@
 
 class MenuCamera : public engine::Behaviour {
 public:
-    std::vector<engine::Ref<engine::Transform>> camPos;
+    engine::RefVector<engine::Transform> camPos;
     int index = 0;
 
     // Selects the pose the camera turns to from the next frame on. Nothing is checked here: an

@@ -28,10 +28,26 @@ GameObject* TakePendingOwner() {
 }  // namespace
 
 namespace detail {
-ComponentConstruction::ComponentConstruction(GameObject* owner) : previous(PendingOwner()) {
+ComponentConstruction::ComponentConstruction(GameObject* owner)
+    : previous(PendingOwner()), previousSlots(notedSlots) {
     PendingOwner() = owner;
+    notedSlots = &noted;
 }
-ComponentConstruction::~ComponentConstruction() { PendingOwner() = previous; }
+
+ComponentConstruction::~ComponentConstruction() {
+    PendingOwner() = previous;
+    notedSlots = previousSlots;
+}
+
+// Handles made meanwhile elsewhere (locals, heap lists) lie outside the component's bytes.
+void ComponentConstruction::KeepOwnHandles(Component& component, std::size_t size) {
+    const auto begin = reinterpret_cast<std::uintptr_t>(&component);
+    for (const HeldSlot& slot : noted) {
+        const auto at = reinterpret_cast<std::uintptr_t>(slot.at);
+        if (at >= begin && at - begin < size) component.ownHandles.push_back(slot);
+    }
+    noted.clear();
+}
 }  // namespace detail
 
 // The owner is fetched twice: once for the lifetime count, once for the field.

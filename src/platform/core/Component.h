@@ -26,6 +26,7 @@ struct Collision;  // defined by the physics subsystem
 
 namespace detail {
 struct EngineAccess;
+class ComponentConstruction;
 }
 
 class Component : public Object {
@@ -72,8 +73,10 @@ protected:
 
 private:
     friend struct detail::EngineAccess;
+    friend class detail::ComponentConstruction;
     friend class GameObject;
     GameObject* owner;
+    std::vector<detail::HeldSlot> ownHandles;  // the places in this component that hold handles
     bool live = false;
     bool awaitingAwake = false;
     bool beingDestroyed = false;

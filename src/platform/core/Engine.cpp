@@ -39,6 +39,7 @@ Engine::Engine() : state(std::make_unique<Impl>()) {
     Random::InitState(0);
     state->active = std::make_unique<Scene>("Untitled", -1);
     state->persistent = std::make_unique<Scene>("DontDestroyOnLoad", -1);
+    state->keptScene = std::make_unique<Scene>("Kept", -1);
 }
 
 Engine::~Engine() {
@@ -46,6 +47,9 @@ Engine::~Engine() {
     s.tearingDown = true;
     s.UnloadScene(*s.active);
     s.UnloadScene(*s.persistent);
+    s.keepOnUnload.clear();
+    s.kept.clear();
+    s.UnloadScene(*s.keptScene);
     s.sequences.Clear();
     s.invokes.clear();
     s.contactCalls.clear();
@@ -57,6 +61,7 @@ Engine::~Engine() {
     s.unstarted.clear();
     s.active.reset();
     s.persistent.reset();
+    s.keptScene.reset();
     detail::FlushGraveyard();
     detail::PurgeAll();
     current = nullptr;
@@ -248,7 +253,9 @@ void Engine::Impl::ApplySceneLoad() {
     if (pendingLoad < 0) return;
     const int index = pendingLoad;
     pendingLoad = -1;
+    SetAsideKept();
     UnloadScene(*active);
+    sceneUnloaded = true;
     active = std::make_unique<Scene>(SceneManager::BuildList()[static_cast<std::size_t>(index)],
                                      index);
     if (const auto* build = detail::SceneBuilder(index)) {
@@ -256,6 +263,18 @@ void Engine::Impl::ApplySceneLoad() {
         (*build)(*active);
         EndBuild();
     }
+}
+
+void Engine::Impl::SetAsideKept() {
+    for (auto& [key, root] : keepOnUnload) {
+        if (!root || root->scene() != active.get() || root->transform()->parent()) continue;
+        root->SetActive(false);
+        if (!root || root->scene() != active.get()) continue;  // its OnDisable destroyed it
+        detail::EngineAccess::MoveToScene(*root, *keptScene);
+        std::erase_if(kept, [&](const auto& entry) { return entry.first == key; });
+        kept.emplace_back(std::move(key), std::move(root));
+    }
+    keepOnUnload.clear();
 }
 
 void Engine::Impl::UnloadScene(Scene& scene) {
@@ -308,6 +327,9 @@ void Engine::Impl::EndOfFrame() {
     Compact();
     sequences.Sweep();
     std::erase_if(invokes, [](const detail::InvokeEntry& e) { return e.cancelled || !e.owner; });
+    // After the new scene's first frame, singletons point at its objects, not the old ones.
+    if (sceneUnloaded) detail::ReleaseUnreachableDestroyed();
+    sceneUnloaded = false;
     detail::FlushGraveyard();
 }
 

@@ -38,6 +38,9 @@ void PurgeAll();
 const std::function<void(Scene&)>* SceneBuilder(int index);
 // Destruction has taken effect: handles test false from now on.
 void MarkDestroyed(Object& o);
+// Lets go of the handles by which destroyed objects hold each other when nothing else holds
+// them (a cycle, or a behaviour holding its own object), so that the graveyard frees them.
+void ReleaseUnreachableDestroyed();
 
 struct SequenceRecord {
     std::uint64_t id = 0;
@@ -101,6 +104,8 @@ struct EngineAccess {
     // Ends every sequence `b` runs (their frames go at the next sweep).
     static void EndSequences(Behaviour& b);
     static void ClearAwaiting(Component& c) { c.awaitingAwake = false; }
+    // Shows `visitor` every handle that the components of `o` (if a game object) hold.
+    static void VisitOwnHandles(Object& o, HandleVisitor& visitor);
     static std::uint32_t SequenceEpoch(const Behaviour& b) { return b.sequenceEpoch; }
     static bool Started(const Behaviour& b) { return b.started; }
     static void SetStarted(Behaviour& b) { b.started = true; }
@@ -125,6 +130,8 @@ struct Engine::Impl {
     float frameDelta = 1.0f / 60.0f;
     std::unique_ptr<Scene> active;
     std::unique_ptr<Scene> persistent;
+    std::unique_ptr<Scene> keptScene;  // what KeepOnUnload set aside, in no loaded scene
+    std::vector<std::pair<std::string, Ref<GameObject>>> keepOnUnload, kept;
     std::vector<EngineSystem*> systems;
     // Calls `call` on each system of a snapshot, as a system may join or leave during a call;
     // a few systems are the rule, and the snapshot then stays off the heap (several per frame).
@@ -152,6 +159,7 @@ struct Engine::Impl {
     std::vector<std::pair<double, Ref<Object>>> delayedDestroys;
     std::vector<std::function<void()>> contactCalls;
     int pendingLoad = -1;
+    bool sceneUnloaded = false;  // this frame: what the old scene left is looked over at its end
     bool tearingDown = false;
     // Something was destroyed since the walk lists were last cleaned: only then are they.
     bool destroyedSinceCompact = false;
@@ -172,6 +180,8 @@ struct Engine::Impl {
     void RunContactCalls();
     void RunInvokes();
     void ApplySceneLoad();
+    // Sets aside the active scene's roots marked to be kept.
+    void SetAsideKept();
     void UnloadScene(Scene& scene);
     void ProcessDestroys();
     void Compact();

@@ -34,6 +34,7 @@ Ref<GameObject> GameObject::Create(std::string name, Transform* parent) {
     {
         detail::ComponentConstruction scope(go.Get());
         go->transformPtr = new Transform();
+        scope.KeepOwnHandles(*go->transformPtr, sizeof(Transform));
     }
     go->ownedComponents.emplace_back(go->transformPtr);
     go->liveComponents.push_back(go->transformPtr);
@@ -384,6 +385,14 @@ void EngineAccess::DestroyComponent(Component& c) {
     std::erase(go.liveComponents, &c);
 }
 
+void EngineAccess::VisitOwnHandles(Object& o, HandleVisitor& visitor) {
+    auto* go = dynamic_cast<GameObject*>(&o);
+    if (!go) return;
+    for (const std::unique_ptr<Component>& c : go->ownedComponents) {
+        for (const HeldSlot& slot : c->ownHandles) slot.visit(slot.at, visitor);
+    }
+}
+
 void EngineAccess::MoveToScene(GameObject& root, Scene& to) {
     std::vector<GameObject*> subtree{&root};
     for (std::size_t i = 0; i < subtree.size(); ++i) {
@@ -391,16 +400,21 @@ void EngineAccess::MoveToScene(GameObject& root, Scene& to) {
             subtree.push_back(child->gameObject());
         }
     }
+    // One pass over each old scene's list, whatever the size of the subtree; the moved objects
+    // keep their order.
+    std::vector<Scene*> from;
     for (GameObject* go : subtree) {
-        Scene* from = go->owningScene;
-        if (from == &to || !from) continue;
-        auto& list = from->allObjects;
-        auto it = std::find(list.begin(), list.end(), go);
-        if (it != list.end()) {
-            to.allObjects.push_back(std::move(*it));
-            list.erase(it);
-        }
+        if (!go->owningScene || go->owningScene == &to) continue;
+        if (std::find(from.begin(), from.end(), go->owningScene) == from.end()) from.push_back(go->owningScene);
         go->owningScene = &to;
+    }
+    for (Scene* scene : from) {
+        std::vector<Ref<GameObject>> stay;
+        stay.reserve(scene->allObjects.size());
+        for (Ref<GameObject>& go : scene->allObjects) {
+            (go->owningScene == &to ? to.allObjects : stay).push_back(std::move(go));
+        }
+        scene->allObjects = std::move(stay);
     }
 }
 

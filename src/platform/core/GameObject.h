@@ -127,7 +127,8 @@ template <class T>
 std::vector<Ref<T>> FindObjectsOfType(bool includeInactive = false);
 
 namespace detail {
-// Sets the owner that the next Component constructor picks up (nested adds restore it).
+// Sets the owner that the next Component constructor picks up, and notes the handle places
+// made meanwhile (nested adds restore both).
 class ComponentConstruction {
 public:
     explicit ComponentConstruction(GameObject* owner);
@@ -135,8 +136,13 @@ public:
     ComponentConstruction(const ComponentConstruction&) = delete;
     ComponentConstruction& operator=(const ComponentConstruction&) = delete;
 
+    // Keeps, as the component's own, the noted places inside its `size` bytes.
+    void KeepOwnHandles(Component& component, std::size_t size);
+
 private:
     GameObject* previous;
+    std::vector<HeldSlot>* previousSlots;
+    std::vector<HeldSlot> noted;
 };
 using ComponentMatch = bool (*)(const Component*);
 void FindComponents(ComponentMatch match, bool includeInactive, bool firstOnly,
@@ -153,6 +159,7 @@ Ref<T> GameObject::AddComponent(Args&&... args) {
     {
         detail::ComponentConstruction scope(this);
         component = new T(std::forward<Args>(args)...);
+        scope.KeepOwnHandles(*component, sizeof(T));
     }
     std::uint32_t mask = 0;
     if constexpr (std::is_base_of_v<Behaviour, T>) mask = detail::CallbackMaskOf<T>();

@@ -10,9 +10,13 @@
 //    through them still reach valid memory and are harmless.
 //  * An object is freed at the end of the frame in which it is destroyed and holds no handle,
 //    or later, at the end of the frame in which its last handle goes.
-//  * Handles that form a cycle between destroyed objects keep them until the Engine is torn
-//    down; teardown frees every object that is left. After that, every handle made before it
-//    reads as none, Get() returns null, and copying or dropping it touches nothing. So a static
+//  * A component's own handles (its Ref and RefVector fields, and the targets of its action
+//    lists) are known to the engine. Destroyed objects that only such handles of other destroyed
+//    objects hold (a behaviour pointing at its own object, a parent and child pointing at each
+//    other) are freed together after a scene load: nothing else can reach them. Any other
+//    handle (a local, a static, a capture in a callback) keeps its target and all it holds.
+//  * Teardown frees every object that is left. After that, every handle made before it reads
+//    as none, Get() returns null, and copying or dropping it touches nothing. So a static
 //    handle (a singleton field) may outlive the Engine; it must be tested before use.
 //  * Component destructors run at free time, possibly after the scene is gone: they must not
 //    reach other objects. Cleanup that needs the scene belongs in OnComponentDestroy.
@@ -21,8 +25,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 namespace engine {
 
@@ -34,6 +40,27 @@ inline std::uint32_t refEpoch = 1;
 // Called when a handle count reaches zero.
 void LastHandleGone(Object* owner);
 struct ObjectAccess;
+
+// Meets each handle held in one place: the lifetime owner of its target, and how to let it go.
+class HandleVisitor {
+public:
+    virtual void Visit(Object* owner, void* handle, void (*release)(void* handle)) = 0;
+
+protected:
+    ~HandleVisitor() = default;
+};
+using VisitHandles = void (*)(void* at, HandleVisitor& visitor);
+// A place in a component's memory that holds handles (one Ref, or a list of them).
+struct HeldSlot {
+    void* at;
+    VisitHandles visit;
+};
+// While a component is being constructed, every handle place made is noted here; the places
+// that lie inside the component are kept as its own.
+inline std::vector<HeldSlot>* notedSlots = nullptr;
+inline void NoteSlot(void* at, VisitHandles visit) {
+    if (notedSlots) notedSlots->push_back(HeldSlot{at, visit});
+}
 }  // namespace detail
 
 class Object {
@@ -75,14 +102,24 @@ private:
 template <class T>
 class Ref {
 public:
-    Ref() = default;
-    Ref(std::nullptr_t) {}  // NOLINT: handles convert from null like pointers
-    Ref(T* p) : ptr(p) { Retain(); }  // NOLINT: and from raw pointers, `this` included
-    Ref(const Ref& o) : ptr(o.Get()) { Retain(); }
-    Ref(Ref&& o) noexcept : ptr(o.ptr), epoch(o.epoch) { o.ptr = nullptr; }
+    Ref() { Note(); }
+    Ref(std::nullptr_t) { Note(); }  // NOLINT: handles convert from null like pointers
+    Ref(T* p) : ptr(p) {  // NOLINT: and from raw pointers, `this` included
+        Retain();
+        Note();
+    }
+    Ref(const Ref& o) : ptr(o.Get()) {
+        Retain();
+        Note();
+    }
+    Ref(Ref&& o) noexcept : ptr(o.ptr), epoch(o.epoch) {
+        o.ptr = nullptr;
+        Note();
+    }
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     Ref(const Ref<U>& o) : ptr(o.Get()) {  // NOLINT: upcasts are implicit
         Retain();
+        Note();
     }
     ~Ref() { Drop(); }
 
@@ -108,7 +145,17 @@ public:
 
     const Object* Identity() const { return Get() ? AsObject(ptr) : nullptr; }
 
+    // Shows the handle at `at` (a Ref<T>) to `visitor`, if it holds an object.
+    static void VisitAt(void* at, detail::HandleVisitor& visitor) {
+        Ref& r = *static_cast<Ref*>(at);
+        if (T* p = r.Get()) visitor.Visit(AsObject(p)->countOwner, at, &ReleaseAt);
+    }
+
 private:
+    static void ReleaseAt(void* at) { static_cast<Ref*>(at)->Drop(); }
+    void Note() {
+        if (detail::notedSlots) detail::NoteSlot(this, &VisitAt);
+    }
     static Object* AsObject(T* p) {
         return static_cast<Object*>(const_cast<std::remove_const_t<T>*>(p));
     }
@@ -125,6 +172,45 @@ private:
 
     T* ptr = nullptr;
     std::uint32_t epoch = detail::refEpoch;
+};
+
+// A list of handles that, as a component's field, counts among the component's own handles (a
+// plain std::vector of handles there would count as held from outside). Converts to and from
+// std::vector<Ref<T>>.
+template <class T>
+class RefVector : public std::vector<Ref<T>> {
+    using Base = std::vector<Ref<T>>;
+
+public:
+    RefVector() { Note(); }
+    RefVector(std::initializer_list<Ref<T>> list) : Base(list) { Note(); }
+    RefVector(Base list) : Base(std::move(list)) { Note(); }  // NOLINT: as the plain vector does
+    RefVector(const RefVector& o) : Base(o) { Note(); }
+    RefVector(RefVector&& o) noexcept : Base(std::move(o)) { Note(); }
+    ~RefVector() = default;
+    RefVector& operator=(const RefVector& o) {
+        Base::operator=(o);
+        return *this;
+    }
+    RefVector& operator=(RefVector&& o) noexcept {
+        Base::operator=(std::move(o));
+        return *this;
+    }
+    RefVector& operator=(Base list) {
+        Base::operator=(std::move(list));
+        return *this;
+    }
+    RefVector& operator=(std::initializer_list<Ref<T>> list) {
+        Base::operator=(list);
+        return *this;
+    }
+
+    static void VisitAt(void* at, detail::HandleVisitor& visitor) {
+        for (Ref<T>& r : *static_cast<RefVector*>(at)) Ref<T>::VisitAt(&r, visitor);
+    }
+
+private:
+    void Note() { detail::NoteSlot(this, &VisitAt); }
 };
 
 // The handle cast to U (dynamic), empty if the object is not a U.

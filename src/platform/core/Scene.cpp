@@ -1,6 +1,8 @@
 // Scenes and the SceneManager's build list and builders.
 #include "platform/core/Scene.h"
 
+#include <algorithm>
+
 #include "platform/core/EngineInternal.h"
 #include "platform/core/Log.h"
 
@@ -81,6 +83,28 @@ void SceneManager::LoadScene(int buildIndex) {
 Scene& SceneManager::GetActiveScene() {
     if (Engine* engine = Engine::Current()) return engine->ActiveScene();
     return *detail::EngineAccess::ActivePlaceholder();
+}
+
+void SceneManager::KeepOnUnload(GameObject& root, std::string key) {
+    Engine* engine = Engine::Current();
+    if (!engine || root.IsDestroyed()) return;
+    auto& marks = engine->impl().keepOnUnload;
+    std::erase_if(marks, [&](const auto& entry) { return entry.first == key; });
+    marks.emplace_back(std::move(key), Ref<GameObject>(&root));
+}
+
+Ref<GameObject> SceneManager::TakeKept(std::string_view key) {
+    Engine* engine = Engine::Current();
+    if (!engine) return nullptr;
+    Engine::Impl& impl = engine->impl();
+    auto it = std::find_if(impl.kept.begin(), impl.kept.end(), [&](const auto& e) { return e.first == key; });
+    if (it == impl.kept.end()) return nullptr;
+    Ref<GameObject> root = std::move(it->second);
+    impl.kept.erase(it);
+    if (!root) return nullptr;
+    detail::EngineAccess::MoveToScene(*root, *impl.active);
+    root->SetActive(true);
+    return root;
 }
 
 namespace detail {

@@ -92,6 +92,14 @@ public:
     static void LoadScene(int buildIndex);
     // The active scene (an empty placeholder without an Engine).
     static Scene& GetActiveScene();
+
+    // Objects that are costly to build and the same each time (a city) are kept across loads:
+    // when the active scene unloads, a root marked with KeepOnUnload is made inactive and set
+    // aside under `key` instead of being destroyed, in no loaded scene (no search, step or draw
+    // sees it). A builder takes it back with TakeKept, which moves it into the active scene and
+    // activates it; none if nothing is kept under `key`. Teardown destroys what is still kept.
+    static void KeepOnUnload(GameObject& root, std::string key);
+    static Ref<GameObject> TakeKept(std::string_view key);
     static int sceneCountInBuildSettings() { return static_cast<int>(BuildList().size()); }
 };
 

@@ -48,10 +48,15 @@ void EraseOne(std::vector<T*>& list, T* item) {
     if (it != list.end()) list.erase(it);
 }
 
+btDefaultCollisionConfiguration& SharedConfiguration() {
+    static btDefaultCollisionConfiguration config;
+    return config;
+}
+
 }  // namespace
 
 PhysicsWorld::PhysicsWorld()
-    : dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config) {
+    : config(SharedConfiguration()), dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config) {
     world.setGravity(bullet::ToBt(Physics::gravity()));
     // Only objects that moved need new boxes; the static city is placed once.
     world.setForceUpdateAllAabbs(false);

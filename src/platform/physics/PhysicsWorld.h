@@ -166,7 +166,9 @@ private:
     void Detach(ColliderState& c);
     void Attach(ColliderState& c, Rigidbody* body);
 
-    btDefaultCollisionConfiguration config;
+    // Shared by every world: its pools of contact points are megabytes, and making them again
+    // for each scene would be most of a level change's physics cost.
+    btDefaultCollisionConfiguration& config;
     btCollisionDispatcher dispatcher;
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

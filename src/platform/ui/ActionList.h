@@ -27,6 +27,19 @@ class ActionEvent {
 public:
     using Call = std::function<void(Args...)>;
 
+    // As a component's field, the wired calls' targets count among the component's own handles.
+    ActionEvent() { detail::NoteSlot(this, &VisitTargets); }
+    ActionEvent(const ActionEvent& o) : wired(o.wired), listeners(o.listeners), lastId(o.lastId) {
+        detail::NoteSlot(this, &VisitTargets);
+    }
+    ActionEvent(ActionEvent&& o) noexcept
+        : wired(std::move(o.wired)), listeners(std::move(o.listeners)), lastId(o.lastId) {
+        detail::NoteSlot(this, &VisitTargets);
+    }
+    ActionEvent& operator=(const ActionEvent&) = default;
+    ActionEvent& operator=(ActionEvent&&) noexcept = default;
+    ~ActionEvent() = default;
+
     // Adds a wired call on `target` (which may be empty for a call on no object). `operation`
     // names it in dumps. The target's destruction disables the call.
     void AddCall(Ref<Object> target, std::string operation, Call call) {
@@ -76,6 +89,10 @@ public:
     }
 
 private:
+    static void VisitTargets(void* at, detail::HandleVisitor& visitor) {
+        for (Wired& w : static_cast<ActionEvent*>(at)->wired) Ref<Object>::VisitAt(&w.target, visitor);
+    }
+
     struct Wired {
         Ref<Object> target;
         bool hadTarget;

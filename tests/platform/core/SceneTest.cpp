@@ -1,6 +1,8 @@
 // Scenes: the build list, loads that take effect after the frame, and objects that survive.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Journal.h"
 #include "platform/core/Scene.h"
 #include "support/SceneFixture.h"
@@ -114,6 +116,85 @@ TEST_F(SceneTest, AScenesObjectsWakeOnlyOnceTheWholeSceneIsBuilt) {
     SceneManager::LoadScene("MainScene");
     Step();
     EXPECT_TRUE(engine::FindObjectOfType<SeesSibling>()->sawSibling);
+}
+
+// ---- roots kept across loads ----
+
+class KeptRootTest : public SceneTest {
+  protected:
+    // "MainScene" takes back the root kept under "Town", or makes it, and keeps it again.
+    KeptRootTest() {
+        SceneManager::RegisterScene("MainScene", [this](engine::Scene&) {
+            town = SceneManager::TakeKept("Town");
+            if (!town) {
+                town = engine::GameObject::Create("Town");
+                engine::GameObject::Create("Street", town->transform())->AddComponent<Recorder>();
+                ++builds;
+            }
+            SceneManager::KeepOnUnload(*town, "Town");
+            engine::GameObject::Create("Level")->AddComponent<Recorder>();
+        });
+    }
+    void Load(const char* scene) {
+        SceneManager::LoadScene(scene);
+        Step();
+    }
+    // The objects of the loaded scenes that a search can see, inactive ones included.
+    static int Findable(const char* name) {
+        int found = 0;
+        for (const Ref<Recorder>& r : engine::FindObjectsOfType<Recorder>(true)) found += r->name() == name;
+        return found;
+    }
+
+    Ref<engine::GameObject> town;
+    int builds = 0;
+};
+
+TEST_F(KeptRootTest, AKeptRootIsSetAsideInactiveAndTakenBackWhole) {
+    Load("MainScene");
+    Ref<engine::GameObject> first = town;
+    Load("Menu");
+    EXPECT_TRUE(first) << "kept, not destroyed";
+    EXPECT_FALSE(first->activeSelf());
+    EXPECT_EQ(Findable("Street"), 0) << "in no loaded scene";
+    journal.clear();
+    Load("MainScene");
+    EXPECT_EQ(builds, 1);
+    EXPECT_TRUE(town == first);
+    EXPECT_TRUE(town->activeInHierarchy());
+    EXPECT_EQ(town->scene(), &SceneManager::GetActiveScene());
+    EXPECT_EQ(Findable("Street"), 1);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "Street:OnEnable"), 1);
+    for (const char* once : {"Street:Awake", "Street:Start", "Street:OnDestroy"})
+        EXPECT_EQ(std::count(journal.begin(), journal.end(), once), 0) << once;
+}
+
+TEST_F(KeptRootTest, TheScenesOwnObjectsGoAsBeforeAndTheKeptRootOnlyWithTheEngine) {
+    Load("MainScene");
+    Ref<engine::GameObject> level = engine::GameObject::Find("Level");
+    Load("MainScene");
+    Load("MainScene");
+    EXPECT_FALSE(level);
+    EXPECT_EQ(Findable("Level"), 1);
+    EXPECT_EQ(builds, 1);
+    journal.clear();
+    Load("Loading");  // set aside, and not taken back
+    engine.reset();
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "Street:OnDestroy"), 1) << "teardown destroys it";
+}
+
+TEST_F(KeptRootTest, OnlyTheSameKeyTakesARootBackAndAChildIsNotKept) {
+    EXPECT_FALSE(SceneManager::TakeKept("Town")) << "nothing kept yet";
+    Load("MainScene");
+    Load("Menu");
+    EXPECT_FALSE(SceneManager::TakeKept("Village"));
+    // A child cannot be set aside apart from its root: it goes with its scene.
+    Ref<engine::GameObject> child = MakeObject("Yard", MakeObject("House")->transform());
+    SceneManager::KeepOnUnload(*child, "Yard");
+    Load("Loading");
+    EXPECT_FALSE(child);
+    EXPECT_FALSE(SceneManager::TakeKept("Yard"));
+    EXPECT_TRUE(SceneManager::TakeKept("Town"));
 }
 
 }  // namespace

@@ -313,3 +313,27 @@ TEST_F(PhysicsTest, BulletBodyIsStableAndInTheWorldWhileLive) {
     EXPECT_NEAR(before->getWorldTransform().getOrigin().y(), box->transform()->position().y + 1.0f,
                 1e-4f);
 }
+
+// A static ground kept across loads leaves the old scene's world and joins the new one's: a
+// ball dropped in the new scene lands on it, and a scene without it has nothing there.
+TEST_F(PhysicsTest, AGroundKeptAcrossLoadsStandsInTheWorldOfTheSceneThatTakesIt) {
+    engine->SetFrameDelta(0.02f);
+    for (const char* name : {"Menu", "MainScene"}) SceneManager::RegisterScene(name, [](Scene&) {});
+    SceneManager::KeepOnUnload(*MakeGround(), "Ground");
+    SceneManager::LoadScene("Menu");
+    Step();
+    EXPECT_FALSE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, 20.0f)) << "set aside, in no world";
+    SceneManager::RegisterScene("MainScene", [](Scene&) {
+        SceneManager::TakeKept("Ground");
+        auto ball = GameObject::Create("Ball");
+        ball->transform()->SetPosition({0, 2, 0});
+        ball->AddComponent<SphereCollider>()->SetRadius(0.5f);
+        ball->AddComponent<Rigidbody>();
+    });
+    SceneManager::LoadScene("MainScene");
+    StepSeconds(2.0f);
+    EXPECT_TRUE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, 20.0f));
+    EXPECT_NEAR(GameObject::Find("Ball")->transform()->position().y, 0.5f, 0.05f) << "it rests on the ground";
+    for (const char* name : {"Menu", "MainScene"}) SceneManager::RegisterScene(name, {});
+}
+

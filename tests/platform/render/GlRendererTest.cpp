@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -198,6 +200,30 @@ engine::Ref<engine::Light> FarLamp(engine::Vector3& toRoad) {
     return {};
 }
 
+// The city is kept across level loads. A level loaded again, its city taken back, draws the
+// picture it draws when the city of the first load is destroyed and the second builds a new one.
+TEST_F(GlRendererTest, ACityTakenBackDrawsAsANewlyBuiltOne) {
+    Picture shots[2];
+    for (bool keep : {true, false}) {
+        engine.reset();
+        engine = std::make_unique<engine::Engine>();  // the same clock and random numbers for both
+        engine->AddSystem(&renderer());
+        Load("MainScene");
+        if (!keep) engine::Destroy(engine::GameObject::Find("City"));
+        Step();
+        Load("MainScene", 60);
+        shots[keep ? 0 : 1] = Shoot();
+    }
+    engine::WritePng(testing::TempDir() + "city-taken-back.png", shots[0].width, shots[0].height, shots[0].rgba);
+    EXPECT_GT(shots[0].DistinctColours(), 8);
+    ASSERT_EQ(shots[0].rgba.size(), shots[1].rgba.size());
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < shots[0].rgba.size(); ++i)
+        differing += std::abs(shots[0].rgba[i] - shots[1].rgba[i]) > 2 ? 1 : 0;
+    // Only what moves on its own may differ: a turning sign has kept turning.
+    EXPECT_LT(differing, shots[0].rgba.size() / 1000);
+}
+
 TEST_F(GlRendererTest, TheNightIsDarkerThanTheDayWithPoolsOfLightUnderTheLamps) {
     float frame[2] = {}, pool[2] = {}, between[2] = {}, unlit[2] = {};
     for (int day : {1, 0}) {
@@ -231,6 +257,7 @@ TEST_F(GlRendererTest, TheNightIsDarkerThanTheDayWithPoolsOfLightUnderTheLamps) 
         // The same with this lamp switched off: what it adds.
         lamp->SetEnabled(false);
         unlit[day] = MeanLuminanceAround(Shoot(), *camera, under, 4);
+        lamp->SetEnabled(true);  // the city is kept for the next load: as it was built
     }
     EXPECT_LT(frame[0] * 2, frame[1]) << "the night is not much darker than the day";
     EXPECT_GT(pool[0], between[0] * 2) << "no pool of lamp light on the road at night";
