@@ -120,16 +120,16 @@ ParseResult ParseRun(const std::vector<std::string>& args) {
         return result;
     }
     ArgReader reader(args, 0);
-    bool windowOptionsOnly = true;  // the window takes the store and the adverts
+    bool windowOptionsOnly = true;  // the window takes the store, the adverts and the log
     while (!reader.Done()) {
         const std::string option = reader.Next();
-        windowOptionsOnly = windowOptionsOnly && (option == "--prefs" || option == "--ads");
+        windowOptionsOnly = windowOptionsOnly && (option == "--prefs" || option == "--ads" || option == "--log");
         std::string error = HeadlessOption(option, reader, result.options);
         if (!error.empty()) return BadArguments(error);
     }
     const Options& o = result.options;
     if (o.command == Command::Window && !windowOptionsOnly)
-        return BadArguments("the window takes only --prefs PATH and --ads off|test; the other options need "
+        return BadArguments("the window takes only --prefs PATH, --ads off|test and --log FILE; the other options need "
                             "--headless or --screenshot FILE");
     bool shotOnly = !o.sceneName.empty() || o.level >= 0 || !o.whenObject.empty() || o.quality >= 0 ||
                     o.width != 1280 || o.height != 720;
@@ -212,6 +212,9 @@ std::string Usage() {
     return "usage:\n"
            "  taxi [--no-frame-limit]\n"
            "                       play in a window (frames paced to the display unless told not)\n"
+           "  taxi [--prefs PATH] [--ads off|test|FILE] [--log FILE]\n"
+           "                       play in a window on that store, with those adverts, logging to FILE\n"
+           "                       (default: taxi.log in the game's data folder)\n"
            "  taxi --headless [--frames N] [--seed S] [--prefs PATH] [--log FILE] [--demo]\n"
            "                       run N frames (default 600) without a window\n"
            "  taxi --headless --autoplay [--levels N] [--unbelted] [--seed S] [--prefs PATH]\n"

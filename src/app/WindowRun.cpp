@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "app/App.h"
 #include "app/AppFocus.h"
@@ -128,7 +129,18 @@ struct WindowGame {
     engine::GlRenderer* renderer = nullptr;
     bool focused = true;
     std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
+    // When the program started; the log says how long the first frame took to show.
+    std::chrono::steady_clock::time_point started;
+    bool shown = false;
 };
+
+// The log line that tells when the player first saw the game (startup_bench waits for it).
+void NoteFirstFrame(WindowGame& game) {
+    if (game.shown) return;
+    game.shown = true;
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - game.started);
+    engine::Log::Write("first frame shown " + std::to_string(ms.count()) + " ms after start");
+}
 
 // One frame; false when the game is over.
 bool PlayFrame(WindowGame& game, Display& display) {
@@ -149,13 +161,17 @@ bool PlayFrame(WindowGame& game, Display& display) {
     game.engine.Step(std::chrono::duration<float>(now - game.last).count());
     game.last = now;
     // An undrawn frame leaves the last picture on show.
-    if (game.renderer->drewLastFrame()) game.window->Swap();
+    if (game.renderer->drewLastFrame()) {
+        game.window->Swap();
+        NoteFirstFrame(game);
+    }
     if (game.frameLimit) game.pacer.EndFrame(FrameRate(display, game.engine));
     return true;
 }
 
-int PlayInWindow(Display& display, const Options& options) {
+int PlayInWindow(Display& display, const Options& options, std::chrono::steady_clock::time_point started) {
     auto game = std::make_shared<WindowGame>();
+    game->started = started;
     game->window = display.window.get();
     game->renderer = display.renderer.get();
     game->engine.AddSystem(game->renderer);
@@ -267,17 +283,18 @@ int Shoot(Display& display, const Options& options, const std::vector<ScriptStep
 }  // namespace
 
 int RunWindow(const Options& options) {
+    const auto started = std::chrono::steady_clock::now();
     if (int status = LoadContent(options)) return status;
     Display display;
     if (!OpenDisplay(false, display)) return 1;
     std::error_code ignored;
     std::filesystem::create_directories(engine::UserDataFolder(), ignored);
     // In the browser the log goes to the console, not into the saved folder.
-    if (!engine::PrepareBrowserPage() && !engine::Log::ToFile(engine::UserDataFolder() + "/taxi.log"))
-        std::fprintf(stderr, "taxi: cannot open the log file in %s; the log goes to standard error\n",
-                     engine::UserDataFolder().c_str());
+    const std::string logFile = options.logFile.empty() ? engine::UserDataFolder() + "/taxi.log" : options.logFile;
+    if (!engine::PrepareBrowserPage() && !engine::Log::ToFile(logFile))
+        std::fprintf(stderr, "taxi: cannot open the log file %s; the log goes to standard error\n", logFile.c_str());
     std::string path = options.prefsPath.empty() ? engine::DefaultPrefsPath() : options.prefsPath;
-    return WithGame(engine::PrefsStore::Open(path), [&] { return PlayInWindow(display, options); });
+    return WithGame(engine::PrefsStore::Open(path), [&] { return PlayInWindow(display, options, started); });
 }
 
 int RunScreenshot(const Options& options) {

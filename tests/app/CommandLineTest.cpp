@@ -42,14 +42,15 @@ TEST(CommandLineTest, HeadlessOptionsAreParsed) {
     EXPECT_FALSE(plain.demo);
 }
 
-TEST(CommandLineTest, TheWindowTakesAStoreAndTheAdvertsAndNothingElse) {
-    app::ParseResult window = ParseArgs(Split("--prefs /p/w.sqlite --ads off"));
+TEST(CommandLineTest, TheWindowTakesAStoreTheAdvertsAndALogAndNothingElse) {
+    app::ParseResult window = ParseArgs(Split("--prefs /p/w.sqlite --ads off --log /p/w.log"));
     EXPECT_EQ(window.error, "");
     EXPECT_EQ(window.options.command, Command::Window);
     EXPECT_EQ(window.options.prefsPath, "/p/w.sqlite");
     EXPECT_EQ(window.options.ads, app::AdsMode::Off);
+    EXPECT_EQ(window.options.logFile, "/p/w.log");
     EXPECT_EQ(ParseArgs(Split("--ads test")).options.ads, app::AdsMode::Test);
-    for (const char* line : {"--prefs /p --frames 3", "--ads off --seed 2", "--script s.txt", "--ads"}) {
+    for (const char* line : {"--prefs /p --frames 3", "--ads off --seed 2", "--script s.txt", "--ads", "--log"}) {
         app::ParseResult refused = ParseArgs(Split(line));
         EXPECT_NE(refused.error, "") << line;
         EXPECT_TRUE(refused.showUsage) << line;

@@ -21,6 +21,23 @@ RenderQuality QualityFor(int level) {
     }
 }
 
+namespace {
+
+// An RGBA texture to draw into, filtered when it is spread over a larger surface.
+GLuint TargetTexture(int w, int h) {
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return texture;
+}
+
+}  // namespace
+
 struct GlRenderer::Impl {
     gl::ScenePass scene;
     gl::UiPass ui;
@@ -30,8 +47,9 @@ struct GlRenderer::Impl {
     bool ready = false;
     int errors = 0;
     std::string firstError;
-    // The scaled target of the scene pass (quality below full resolution).
-    GLuint framebuffer = 0, colorBuffer = 0, depthBuffer = 0;
+    // The scaled target of the scene pass (quality below full resolution); its colour is a
+    // texture that the UI pass spreads over the surface.
+    GLuint framebuffer = 0, colorTexture = 0, depthBuffer = 0;
     int targetWidth = 0, targetHeight = 0;
     // Calm screens drawn only when they change.
     RedrawPolicy policy;
@@ -59,9 +77,9 @@ void GlRenderer::Impl::CheckErrors(const char* where) {
 
 void GlRenderer::Impl::DropTarget() {
     if (framebuffer) glDeleteFramebuffers(1, &framebuffer);
-    if (colorBuffer) glDeleteRenderbuffers(1, &colorBuffer);
+    if (colorTexture) glDeleteTextures(1, &colorTexture);
     if (depthBuffer) glDeleteRenderbuffers(1, &depthBuffer);
-    framebuffer = colorBuffer = depthBuffer = 0;
+    framebuffer = colorTexture = depthBuffer = 0;
     targetWidth = targetHeight = 0;
 }
 
@@ -72,14 +90,12 @@ void GlRenderer::Impl::UseTarget(int w, int h) {
     }
     DropTarget();
     glGenFramebuffers(1, &framebuffer);
-    glGenRenderbuffers(1, &colorBuffer);
+    colorTexture = TargetTexture(w, h);
     glGenRenderbuffers(1, &depthBuffer);
-    glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
     glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorTexture, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer);
     targetWidth = w;
     targetHeight = h;
@@ -155,10 +171,8 @@ void GlRenderer::Render(Scene& scene) {
     if (scaled) impl->UseTarget(sw, sh);
     impl->DrawScene(scene, sw, sh);
     if (scaled) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, impl->framebuffer);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, sw, sh, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        impl->ui.DrawScaledScene(impl->colorTexture, w, h);
     }
     impl->CheckErrors("scene pass");
     impl->ui.Draw(w, h, impl->stats);

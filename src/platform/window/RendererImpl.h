@@ -175,8 +175,11 @@ public:
     bool Init(std::string& error);
     void Destroy();
     void Draw(int width, int height, RenderStats& stats);
+    // Spreads `texture`, the scene drawn at a lower resolution, over the whole surface.
+    void DrawScaledScene(GLuint texture, int width, int height);
 
 private:
+    void Begin(int width, int height);
     void Quad(float x0, float y0, float x1, float y1, const Color& top, const Color& bottom,
               float u0 = 0, float v0 = 0, float u1 = 1, float v1 = 1);
     void Use(GLuint texture, RenderStats& stats);

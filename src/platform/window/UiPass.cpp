@@ -145,7 +145,7 @@ void UiPass::Flush(RenderStats& stats) {
     vertices.clear();
 }
 
-void UiPass::Draw(int width, int height, RenderStats& stats) {
+void UiPass::Begin(int width, int height) {
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
@@ -156,6 +156,26 @@ void UiPass::Draw(int width, int height, RenderStats& stats) {
     glActiveTexture(GL_TEXTURE0);
     SetMatrix(glGetUniformLocation(program, "uProjection"),
               Matrix4x4::Ortho(0, static_cast<float>(width), static_cast<float>(height), 0, -1, 1));
+}
+
+// A textured quad rather than a framebuffer blit: the UI's program is ready by then, where a
+// software driver builds its blitter's shaders on first use (over 100 ms in the first frame).
+// Unblended, as the blit copied: the scene's alpha is not a coverage to show anything through.
+// Not counted in the stats, which count what draws the scene and the UI.
+void UiPass::DrawScaledScene(GLuint texture, int width, int height) {
+    Begin(width, height);
+    glDisable(GL_BLEND);
+    const auto w = static_cast<float>(width), h = static_cast<float>(height);
+    // The texture's first row is the picture's bottom.
+    Quad(0, 0, w, h, Color::white(), Color::white(), 0, 1, 1, 0);
+    RenderStats uncounted;
+    current = texture;
+    Flush(uncounted);
+    glEnable(GL_BLEND);
+}
+
+void UiPass::Draw(int width, int height, RenderStats& stats) {
+    Begin(width, height);
     const std::unordered_map<const Graphic*, const Selectable*> targets = Targets();
     current = atlas;
     for (const DrawItem& item : UI::DrawList()) {

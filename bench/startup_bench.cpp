@@ -1,0 +1,160 @@
+// Start-up: how long after it is started the windowed game shows its first frame, against a bare
+// SDL2 window with an OpenGL ES 3.0 context (bench/twins/bare_window.cpp, built with the same
+// flags). Both are started as processes, one after the other, the same number of times; the time
+// is taken from just before the start to the moment the program says "first frame shown" (the
+// game in its log, sent to a pipe, the twin on its standard output). Needs a display: run under
+// xvfb-run. goal_ratio under 1 meets the goal of at most twice the bare window's median.
+//
+// A later start keeps its data folder between runs, as a player's device does (the store exists,
+// caches are warm); a first start gets a fresh data folder every time. TAXI_GAME=PATH times
+// another build of the game the same way (for figures before and after a change).
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr double kGiveUpSeconds = 30;
+constexpr const char* kMarker = "first frame shown";
+
+std::string FreshFolder() {
+    std::string pattern = std::filesystem::temp_directory_path().string() + "/startup-bench-XXXXXX";
+    return mkdtemp(pattern.data()) ? pattern : std::string();
+}
+
+// This environment (the display and its authority) with a data folder of the bench's own, X11
+// video and no sound device.
+std::vector<std::string> Environment(const std::string& home) {
+    std::vector<std::string> env = {"XDG_DATA_HOME=" + home, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"};
+    for (char** e = environ; *e; ++e) {
+        const std::string entry(*e);
+        if (entry.rfind("XDG_DATA_HOME=", 0) && entry.rfind("SDL_VIDEODRIVER=", 0) && entry.rfind("SDL_AUDIODRIVER=", 0))
+            env.push_back(entry);
+    }
+    return env;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& strings) {
+    std::vector<char*> out;
+    for (std::string& s : strings) out.push_back(s.data());
+    out.push_back(nullptr);
+    return out;
+}
+
+// Reads `fd` until a line starting with the marker arrives; false at the end of the output or
+// after kGiveUpSeconds.
+bool AwaitMarker(int fd, Clock::time_point start) {
+    std::string seen;
+    char chunk[4096];
+    while (Clock::now() - start < std::chrono::duration<double>(kGiveUpSeconds)) {
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, 100) <= 0) continue;
+        ssize_t n = read(fd, chunk, sizeof chunk);
+        if (n <= 0) return false;
+        seen.append(chunk, static_cast<size_t>(n));
+        if (seen.rfind(kMarker, 0) == 0 || seen.find(std::string("\n") + kMarker) != std::string::npos) return true;
+    }
+    return false;
+}
+
+// Starts `args` with its standard output on a pipe and returns the seconds until it said the
+// marker (negative when it never did); the program is then ended.
+double SecondsToFirstFrame(std::vector<std::string> args, const std::string& home) {
+    int out[2];
+    if (pipe(out) != 0) return -1;
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_adddup2(&files, out[1], 1);
+    posix_spawn_file_actions_addclose(&files, out[0]);
+    posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
+    std::vector<std::string> env = Environment(home);
+    std::vector<char*> argv = Pointers(args), envp = Pointers(env);
+    const Clock::time_point start = Clock::now();
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&files);
+    close(out[1]);
+    const bool shown = spawned == 0 && AwaitMarker(out[0], start);
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    if (spawned == 0) {
+        kill(pid, SIGTERM);
+        int status = 0;
+        waitpid(pid, &status, 0);
+    }
+    close(out[0]);
+    return shown ? seconds : -1;
+}
+
+std::string GameBinary() {
+    const char* other = std::getenv("TAXI_GAME");
+    return other && *other ? other : TAXI_BINARY;
+}
+
+struct Spread {
+    double min = 0, median = 0, max = 0;
+};
+
+Spread SpreadOf(std::vector<double> ms) {
+    if (ms.empty()) return {};
+    std::sort(ms.begin(), ms.end());
+    const size_t n = ms.size();
+    const double median = n % 2 ? ms[n / 2] : (ms[n / 2 - 1] + ms[n / 2]) / 2;
+    return {ms.front(), median, ms.back()};
+}
+
+void Report(benchmark::State& state, const char* name, const Spread& s) {
+    state.counters[std::string(name) + "_min_ms"] = s.min;
+    state.counters[std::string(name) + "_median_ms"] = s.median;
+    state.counters[std::string(name) + "_max_ms"] = s.max;
+}
+
+// One start of each per iteration, the game's and the twin's in turns so that a busy moment of
+// the machine falls on both alike. Argument: 1 for a later start, 0 for a first start.
+void BM_WindowFirstFrame(benchmark::State& state) {
+    if (!std::getenv("DISPLAY")) {
+        state.SkipWithError("needs a display: run under xvfb-run");
+        return;
+    }
+    const bool later = state.range(0) == 1;
+    const std::string kept = FreshFolder();
+    std::vector<double> game, bare;
+    for (auto _ : state) {
+        const std::string home = later ? kept : FreshFolder();
+        const std::string log = "/dev/stdout";
+        const double g = SecondsToFirstFrame({GameBinary(), "--log", log}, home);
+        const double b = SecondsToFirstFrame({BARE_WINDOW_BINARY}, home);
+        if (!later) std::filesystem::remove_all(home);
+        if (g < 0 || b < 0) {
+            state.SkipWithError("a program did not show its first frame");
+            break;
+        }
+        game.push_back(g * 1000);
+        bare.push_back(b * 1000);
+    }
+    std::filesystem::remove_all(kept);
+    const Spread gs = SpreadOf(game), bs = SpreadOf(bare);
+    Report(state, "game", gs);
+    Report(state, "bare", bs);
+    state.counters["ratio"] = bs.median > 0 ? gs.median / bs.median : 0;
+    state.counters["goal_ratio"] = bs.median > 0 ? gs.median / bs.median / 2 : 0;
+}
+BENCHMARK(BM_WindowFirstFrame)->ArgName("later")->Arg(1)->Arg(0)->Iterations(15)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
