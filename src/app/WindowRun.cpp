@@ -58,20 +58,28 @@ int WithGame(std::unique_ptr<engine::PrefsStore> store, const std::function<int(
     return FinishSaving(*store, status);
 }
 
+// The shader programs are kept beside the store: in the player's data folder, and in a run's
+// own folder when --prefs names one.
+std::string ProgramCacheBeside(const std::string& storePath) {
+    return (std::filesystem::path(storePath).parent_path() / "shader-cache.bin").string();
+}
+
 // Window and renderer, or a message saying why there are none.
 struct Display {
     std::unique_ptr<engine::Window> window;
     std::unique_ptr<engine::GlRenderer> renderer;
 };
 
-bool OpenDisplay(bool offscreen, Display& display, int width = 1280, int height = 720) {
+// The renderer keeps its built shader programs in `programCache` (empty: nowhere).
+bool OpenDisplay(bool offscreen, const std::string& programCache, Display& display, int width = 1280,
+                 int height = 720) {
     std::string error;
     engine::WindowOptions options;
     options.offscreen = offscreen;
     options.width = width;
     options.height = height;
     display.window = engine::Window::Open(options, error);
-    if (display.window) display.renderer = std::make_unique<engine::GlRenderer>(error);
+    if (display.window) display.renderer = std::make_unique<engine::GlRenderer>(error, programCache);
     if (!display.window || !error.empty()) {
         std::fprintf(stderr, "taxi: %s\n", error.c_str());
         return false;
@@ -285,15 +293,15 @@ int Shoot(Display& display, const Options& options, const std::vector<ScriptStep
 int RunWindow(const Options& options) {
     const auto started = std::chrono::steady_clock::now();
     if (int status = LoadContent(options)) return status;
-    Display display;
-    if (!OpenDisplay(false, display)) return 1;
     std::error_code ignored;
     std::filesystem::create_directories(engine::UserDataFolder(), ignored);
+    const std::string path = options.prefsPath.empty() ? engine::DefaultPrefsPath() : options.prefsPath;
+    Display display;
+    if (!OpenDisplay(false, ProgramCacheBeside(path), display)) return 1;
     // In the browser the log goes to the console, not into the saved folder.
     const std::string logFile = options.logFile.empty() ? engine::UserDataFolder() + "/taxi.log" : options.logFile;
     if (!engine::PrepareBrowserPage() && !engine::Log::ToFile(logFile))
         std::fprintf(stderr, "taxi: cannot open the log file %s; the log goes to standard error\n", logFile.c_str());
-    std::string path = options.prefsPath.empty() ? engine::DefaultPrefsPath() : options.prefsPath;
     return WithGame(engine::PrefsStore::Open(path), [&] { return PlayInWindow(display, options, started); });
 }
 
@@ -302,7 +310,8 @@ int RunScreenshot(const Options& options) {
     if (int status = PrepareRun(options, steps)) return status;
     if (int status = LoadContent(options)) return status;
     Display display;
-    if (!OpenDisplay(true, display, options.width, options.height)) return 1;
+    const std::string programCache = options.prefsPath.empty() ? "" : ProgramCacheBeside(options.prefsPath);
+    if (!OpenDisplay(true, programCache, display, options.width, options.height)) return 1;
     // Without --prefs the run has a store of its own, so a screenshot neither reads nor changes
     // the player's progress.
     auto store = options.prefsPath.empty() ? engine::PrefsStore::InMemory() : engine::PrefsStore::Open(options.prefsPath);

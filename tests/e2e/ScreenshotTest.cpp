@@ -72,6 +72,26 @@ TEST_F(ScreenshotTest, WithAStoreGivenTheLevelAskedForIsStoredThere) {
     EXPECT_EQ(level.out, "3\n");
 }
 
+TEST_F(ScreenshotTest, TheShaderProgramsKeptBesideTheStoreDrawTheSamePictureNextTime) {
+    std::vector<std::string> shot = {"--ads", "off", "--scene", "MainScene", "--frames", "30", "--seed", "1"};
+    auto args = [&](const std::string& name) {
+        std::vector<std::string> a = {"--screenshot", folder.File(name + ".png"), "--prefs", folder.File(name + ".sqlite")};
+        a.insert(a.end(), shot.begin(), shot.end());
+        return a;
+    };
+    Outcome first = Taxi(args("first"));
+    SkipWithoutGl(first);
+    ASSERT_EQ(first.status, 0) << first.err;
+    if (first.err.find("shader cache") == std::string::npos) GTEST_SKIP() << "this driver gives out no program binaries";
+    EXPECT_NE(first.err.find("shader cache " + folder.File("shader-cache.bin") + " is not there yet"), std::string::npos) << first.err;
+    // A fresh store in the same folder: the same picture, from the programs kept by the first run.
+    Outcome later = Taxi(args("later"));
+    ASSERT_EQ(later.status, 0) << later.err;
+    EXPECT_EQ(later.err.find("shader cache"), std::string::npos) << later.err;
+    EXPECT_FALSE(ReadFile(folder.File("first.png")).empty());
+    EXPECT_TRUE(ReadFile(folder.File("first.png")) == ReadFile(folder.File("later.png")));
+}
+
 TEST_F(ScreenshotTest, BadRequestsSayWhatIsWrong) {
     struct Case {
         std::vector<std::string> args;

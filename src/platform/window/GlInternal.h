@@ -28,8 +28,11 @@ struct ColorVertex {
     float r, g, b, a;
 };
 
-// Compiles and links a program from vertex and fragment source; 0 with `error` set on failure.
-GLuint BuildProgram(const char* vertex, const char* fragment, std::string& error);
+class ProgramCache;
+
+// Compiles and links a program from vertex and fragment source, or takes it from `cache` when
+// that holds it (and keeps it there when not); 0 with `error` set on failure.
+GLuint BuildProgram(const char* vertex, const char* fragment, std::string& error, ProgramCache* cache = nullptr);
 
 extern const char* const kSceneVertex;
 extern const char* const kSceneFragment;

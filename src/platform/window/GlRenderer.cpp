@@ -8,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/window/FrameSignature.h"
+#include "platform/window/ProgramCache.h"
 #include "platform/window/RedrawPolicy.h"
 #include "platform/window/RendererImpl.h"
 
@@ -116,8 +117,10 @@ void GlRenderer::Impl::DrawScene(Scene& scene, int w, int h) {
         if (camera && camera->isActiveAndEnabled()) this->scene.Draw(scene, *camera, aspect, quality, stats);
 }
 
-GlRenderer::GlRenderer(std::string& error) : impl(std::make_unique<Impl>()) {
-    impl->ready = impl->scene.Init(error) && impl->ui.Init(error);
+GlRenderer::GlRenderer(std::string& error, const std::string& programCache) : impl(std::make_unique<Impl>()) {
+    gl::ProgramCache cache(programCache);
+    impl->ready = impl->scene.Init(error, &cache) && impl->ui.Init(error, &cache);
+    if (impl->ready) cache.Save();
     impl->CheckErrors("renderer's set-up");
 }
 

@@ -44,7 +44,8 @@ RenderQuality QualityFor(int level);
 class GlRenderer final : public EngineSystem {
 public:
     // Builds the shaders; on failure `error` says why and the renderer draws nothing.
-    explicit GlRenderer(std::string& error);
+    // `programCache` names a file that keeps the built programs for the next start (empty: none).
+    explicit GlRenderer(std::string& error, const std::string& programCache = "");
     ~GlRenderer() override;
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;

@@ -1,5 +1,6 @@
 // The renderer's shaders (GLSL ES 3.00) and the program and buffer helpers.
 #include "platform/window/GlInternal.h"
+#include "platform/window/ProgramCache.h"
 
 namespace engine::gl {
 
@@ -246,7 +247,12 @@ GLuint Compile(GLenum kind, const char* source, std::string& error) {
 
 }  // namespace
 
-GLuint BuildProgram(const char* vertex, const char* fragment, std::string& error) {
+GLuint BuildProgram(const char* vertex, const char* fragment, std::string& error, ProgramCache* cache) {
+    if (cache) {
+        GLuint stored = glCreateProgram();
+        if (cache->Load(stored, vertex, fragment)) return stored;
+        glDeleteProgram(stored);
+    }
     GLuint vs = Compile(GL_VERTEX_SHADER, vertex, error);
     GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, fragment, error) : 0;
     if (!fs) {
@@ -256,12 +262,16 @@ GLuint BuildProgram(const char* vertex, const char* fragment, std::string& error
     GLuint program = glCreateProgram();
     glAttachShader(program, vs);
     glAttachShader(program, fs);
+    if (cache && cache->enabled()) glProgramParameteri(program, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
     glLinkProgram(program);
     glDeleteShader(vs);
     glDeleteShader(fs);
     GLint ok = 0;
     glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (ok) return program;
+    if (ok) {
+        if (cache) cache->Store(program, vertex, fragment);
+        return program;
+    }
     char text[1024] = {};
     glGetProgramInfoLog(program, sizeof text, nullptr, text);
     error = std::string("shaders do not link: ") + text;

@@ -61,9 +61,12 @@ struct ShadowMap {
     Matrix4x4 viewProjection;
 };
 
+class ProgramCache;
+
 class ScenePass {
 public:
-    bool Init(std::string& error);
+    // Builds the programs, through `cache` when there is one.
+    bool Init(std::string& error, ProgramCache* cache);
     void Destroy();
     // Draws the scene's meshes and particles as seen by `camera`.
     void Draw(Scene& scene, Camera& camera, float aspect, const RenderQuality& quality,
@@ -172,7 +175,7 @@ public:
     // How far a held button sinks onto its edge, in canvas units.
     static constexpr float kPressDrop = 5;
 
-    bool Init(std::string& error);
+    bool Init(std::string& error, ProgramCache* cache);
     void Destroy();
     void Draw(int width, int height, RenderStats& stats);
     // Spreads `texture`, the scene drawn at a lower resolution, over the whole surface.

@@ -56,11 +56,11 @@ void AppendMesh(const Mesh& mesh, const Matrix4x4& world, std::vector<SceneVerte
 
 }  // namespace
 
-bool ScenePass::Init(std::string& error) {
-    program = BuildProgram(kSceneVertex, kSceneFragment, error);
-    skyProgram = program ? BuildProgram(kSkyVertex, kSkyFragment, error) : 0;
-    particleProgram = skyProgram ? BuildProgram(kColorVertex, kColorFragment, error) : 0;
-    depthProgram = particleProgram ? BuildProgram(kDepthVertex, kDepthFragment, error) : 0;
+bool ScenePass::Init(std::string& error, ProgramCache* cache) {
+    program = BuildProgram(kSceneVertex, kSceneFragment, error, cache);
+    skyProgram = program ? BuildProgram(kSkyVertex, kSkyFragment, error, cache) : 0;
+    particleProgram = skyProgram ? BuildProgram(kColorVertex, kColorFragment, error, cache) : 0;
+    depthProgram = particleProgram ? BuildProgram(kDepthVertex, kDepthFragment, error, cache) : 0;
     if (!depthProgram) return false;
     auto at = [this](const char* name) { return glGetUniformLocation(program, name); };
     u = {at("uViewProjection"), at("uColor"), at("uTexture"), at("uOffset"), at("uScale"), at("uAmbient"),

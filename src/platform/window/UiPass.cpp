@@ -86,8 +86,8 @@ std::unordered_map<const Graphic*, Color> StateTints() {
     return tints;
 }
 
-bool UiPass::Init(std::string& error) {
-    program = BuildProgram(kColorVertex, kColorFragment, error);
+bool UiPass::Init(std::string& error, ProgramCache* cache) {
+    program = BuildProgram(kColorVertex, kColorFragment, error, cache);
     if (!program) return false;
     buffer.Create(false);
     const IconAtlas& icons = IconAtlas::Get();

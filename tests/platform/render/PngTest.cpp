@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/window/GlRenderer.h"
+#include "support/TempFolder.h"
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -114,7 +115,8 @@ TEST(PngTest, WhatIsWrittenDecodesToThePixelsGiven) {
         {64, 64, Pattern::Gradient},   {1280, 720, Pattern::Noise}, {1280, 720, Pattern::Gradient},
         {333, 1, Pattern::Flat},       {1, 257, Pattern::Noise},
     };
-    const std::string path = testing::TempDir() + "png-test.png";
+    testsupport::TempFolder folder;
+    const std::string path = folder.File("shot.png");
     for (const Case& c : cases) {
         const std::vector<unsigned char> given = Pixels(c.width, c.height, c.pattern);
         ASSERT_TRUE(engine::WritePng(path, c.width, c.height, given)) << c.width << " x " << c.height;
@@ -125,16 +127,13 @@ TEST(PngTest, WhatIsWrittenDecodesToThePixelsGiven) {
         EXPECT_TRUE(read == given) << c.width << " x " << c.height << " pattern " << static_cast<int>(c.pattern);
         EXPECT_EQ(StrictFaults(FileBytes(path)), "") << c.width << " x " << c.height;
     }
-    std::filesystem::remove(path);
 }
 
 TEST(PngTest, AWriteThatCannotBeDoneReturnsFalse) {
     const std::vector<unsigned char> pixels = Pixels(4, 4, Pattern::Noise);
-    const std::string folder = testing::TempDir() + "png-test-no-such-folder";
-    std::filesystem::remove_all(folder);
-    EXPECT_FALSE(engine::WritePng(folder + "/shot.png", 4, 4, pixels));
-    const std::string path = testing::TempDir() + "png-test-refused.png";
-    std::filesystem::remove(path);
+    testsupport::TempFolder folder;
+    EXPECT_FALSE(engine::WritePng(folder.File("no-such-folder/shot.png"), 4, 4, pixels));
+    const std::string path = folder.File("refused.png");
     EXPECT_FALSE(engine::WritePng(path, 5, 4, pixels)) << "fewer pixels than the size says";
     EXPECT_FALSE(engine::WritePng(path, 0, 4, pixels));
     EXPECT_FALSE(std::filesystem::exists(path));
