@@ -4,6 +4,7 @@
 // is taken from just before the start to the moment the program says "first frame shown" (the
 // game in its log, sent to a pipe, the twin on its standard output). Needs a display: run under
 // xvfb-run. goal_ratio under 1 meets the goal of at most twice the bare window's median.
+// BM_RendererSetUp times the renderer's set-up with and without its shader program cache.
 //
 // A later start keeps its data folder between runs, as a player's device does (the store exists,
 // caches are warm); a first start gets a fresh data folder every time. TAXI_GAME=PATH times
@@ -22,7 +23,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <memory>
 #include <vector>
+
+#include <GLES3/gl3.h>
+
+#include "platform/core/Log.h"
+#include "platform/window/GlRenderer.h"
+#include "platform/window/Window.h"
 
 extern char** environ;
 
@@ -154,6 +162,34 @@ void BM_WindowFirstFrame(benchmark::State& state) {
     state.counters["goal_ratio"] = bs.median > 0 ? gs.median / bs.median / 2 : 0;
 }
 BENCHMARK(BM_WindowFirstFrame)->ArgName("later")->Arg(1)->Arg(0)->Iterations(15)->Unit(benchmark::kMillisecond);
+
+// The renderer's set-up alone, in this process on an offscreen context: with its shader programs
+// compiled (argument 0: no cache file; the driver may still keep compiled shaders of its own) and
+// handed back from the cache file (1).
+void BM_RendererSetUp(benchmark::State& state) {
+    std::string error;
+    engine::WindowOptions options;
+    options.offscreen = true;
+    std::unique_ptr<engine::Window> window = engine::Window::Open(options, error);
+    if (!window) {
+        state.SkipWithError(("no offscreen OpenGL ES 3.0: " + error).c_str());
+        return;
+    }
+    engine::Log::ToNothing();
+    const std::string folder = FreshFolder();
+    const std::string cache = state.range(0) == 1 ? folder + "/shader-cache.bin" : "";
+    { engine::GlRenderer primed(error, cache); }
+    for (auto _ : state) {
+        auto renderer = std::make_unique<engine::GlRenderer>(error, cache);
+        glFinish();
+        state.PauseTiming();
+        renderer.reset();
+        state.ResumeTiming();
+    }
+    std::filesystem::remove_all(folder);
+    if (!error.empty()) state.SkipWithError(error.c_str());
+}
+BENCHMARK(BM_RendererSetUp)->ArgName("cache")->Arg(0)->Arg(1)->Iterations(30)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
