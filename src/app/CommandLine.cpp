@@ -66,12 +66,13 @@ std::string HeadlessOption(const std::string& option, ArgReader& reader, Options
                       option == "--log" || option == "--script" || option == "--levels" || option == "--assets" ||
                       option == "--ads" || option == "--screenshot" || option == "--scene" ||
                       option == "--level" || option == "--when" || option == "--quality" || option == "--size" ||
-                      option == "--analytics";
+                      option == "--analytics" || option == "--close-up";
     if (takesValue && !reader.Value(value)) return "option " + option + " needs a value";
     if (option == "--headless") o.command = Command::Headless;
     else if (option == "--screenshot") o.command = Command::Screenshot, o.screenshotFile = value;
     else if (option == "--scene") o.sceneName = value;
     else if (option == "--when") o.whenObject = value;
+    else if (option == "--close-up") o.closeUp = value;
     else if (option == "--level") {
         if (!ParseNumber(value, o.level) || o.level < 0)
             return "--level needs a whole level number from 0, not \"" + value + "\"";
@@ -132,9 +133,9 @@ ParseResult ParseRun(const std::vector<std::string>& args) {
         return BadArguments("the window takes only --prefs PATH, --ads off|test and --log FILE; the other options need "
                             "--headless or --screenshot FILE");
     bool shotOnly = !o.sceneName.empty() || o.level >= 0 || !o.whenObject.empty() || o.quality >= 0 ||
-                    o.width != 1280 || o.height != 720;
+                    o.width != 1280 || o.height != 720 || !o.closeUp.empty();
     if (o.command == Command::Headless && shotOnly)
-        return BadArguments("--scene, --level, --when, --quality and --size go with --screenshot FILE");
+        return BadArguments("--scene, --level, --when, --quality, --size and --close-up go with --screenshot FILE");
     if (o.command == Command::Screenshot && (o.demo || o.levels != 1))
         return BadArguments("--demo and --levels go with --headless");
     if (o.unbelted && !o.autoplay) return BadArguments("--unbelted goes with --autoplay");
@@ -227,7 +228,9 @@ std::string Usage() {
            "   analytics event to FILE as a line of JSON)\n"
            "  taxi --screenshot FILE [--scene NAME] [--level N] [--frames N] [--when OBJECT]\n"
            "       [--autoplay [--unbelted]] [--script FILE] [--quality 0-2] [--size WxH] [--prefs PATH]\n"
-           "       [--seed S]      draw the game offscreen and write the last frame as a PNG\n"
+           "       [--seed S] [--close-up OBJECT]\n"
+           "                       draw the game offscreen and write the last frame as a PNG\n"
+           "                       (with --close-up, seen from just in front of OBJECT)\n"
            "                       (a fresh store unless --prefs is given)\n"
            "  taxi prefs [--prefs PATH] list | get KEY | set KEY int|float|string VALUE\n"
            "                       show or change the stored preferences\n"

@@ -42,6 +42,7 @@ struct Options {
     std::string sceneName;  // empty: start at the first scene, as the game does
     int level = -1;         // >= 0: play this level (stored as the unlocked-levels counter)
     std::string whenObject;  // run until an active object of this name exists, then `frames`
+    std::string closeUp;     // the last frame seen from just in front of this object
     int quality = -1;        // 0..2; -1: the stored quality setting
     int width = 1280, height = 720;  // the picture's size in pixels (--size WxH)
     bool framesGiven = false;

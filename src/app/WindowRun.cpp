@@ -26,6 +26,8 @@
 #include "platform/audio/Audio.h"
 #include "platform/core/Core.h"
 #include "platform/input/Input.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Canvas.h"
 #include "platform/store/FrameCommit.h"
 #include "platform/store/PrefsStore.h"
 #include "platform/ui/UI.h"
@@ -236,6 +238,27 @@ bool StartScene(const Options& options) {
     return true;
 }
 
+// Puts the view just in front of the active object `name`, at head height, looking at it (its
+// own camera in place of the game's, the HUD put away, so the picture is a portrait of it);
+// false, with a message, when there is no such object.
+bool FrameCloseUp(const std::string& name) {
+    engine::Ref<engine::GameObject> subject = engine::GameObject::Find(name);
+    if (!subject) {
+        std::fprintf(stderr, "taxi: no active object \"%s\" to take a close-up of\n", name.c_str());
+        return false;
+    }
+    engine::Transform* t = subject->transform();
+    if (engine::Ref<engine::Camera> game = engine::Camera::main()) game->gameObject()->SetActive(false);
+    for (const engine::Ref<engine::Canvas>& canvas : engine::FindObjectsOfType<engine::Canvas>())
+        canvas->gameObject()->SetActive(false);
+    engine::Ref<engine::GameObject> eye = engine::GameObject::Create("CloseUpCamera");
+    eye->SetTag("MainCamera");
+    eye->AddComponent<engine::Camera>()->fieldOfView = 40;
+    eye->transform()->SetPosition(t->TransformPoint(engine::Vector3(0.8f, 1.5f, 3.2f)));
+    eye->transform()->LookAt(t->TransformPoint(engine::Vector3(0, 1.0f, 0)), engine::Vector3::up());
+    return true;
+}
+
 int WritePicture(Display& display, engine::Engine& engine, const std::string& file) {
     display.renderer->enabled = true;
     engine.Step();
@@ -281,7 +304,8 @@ int Shoot(Display& display, const Options& options, const std::vector<ScriptStep
     if (status == 0) {
         int frames = options.framesGiven ? options.frames : (options.whenObject.empty() ? 120 : 1);
         RunShotFrames(engine, options.whenObject.empty() ? driver.get() : nullptr, std::max(frames - 1, 0));
-        status = WritePicture(display, engine, options.screenshotFile);
+        if (!options.closeUp.empty() && !FrameCloseUp(options.closeUp)) status = 1;
+        if (status == 0) status = WritePicture(display, engine, options.screenshotFile);
     }
     driving::UseSource(nullptr);
     engine.RemoveSystem(display.renderer.get());

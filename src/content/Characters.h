@@ -1,28 +1,23 @@
-// People of the levels: a body with the character animator, arm and neck joints for its IK pass,
-// feet that step on the ground, and its head point as the body's last child.
+// People of the levels: a jointed body dressed in one of a few looks, with the character
+// animator, a rig that poses its joints by state, the IK pass bending the same joints, feet that
+// step on the ground, and its head point as the body's last child.
 #pragma once
 
 #include <string>
 
+#include "content/CharacterRig.h"
 #include "platform/core/Core.h"
 
-namespace engine {
-class Animator;
-}
-
-// An arm's joints, from the shoulder down; the IK pass bends them.
-struct CharacterArm {
-    engine::Transform* shoulder = nullptr;
-    engine::Transform* elbow = nullptr;
-    engine::Transform* hand = nullptr;
-};
+// What a person does with its eyes and hands: a rider watches the taxi and reaches for its
+// door; a guard at a checkpoint watches the taxi and signals to it.
+enum class CharacterRole { Rider, Guard };
 
 struct Character {
     engine::Ref<engine::GameObject> body;  // carries the animator; moved and re-parented in play
     engine::Ref<engine::Animator> animator;
-    CharacterArm rightArm, leftArm;
-    engine::Transform* neck = nullptr;  // the head's joint
+    engine::Ref<CharacterRig> rig;
 };
 
 // A character standing at the origin of `parent`, coloured `shirt`.
-Character MakeCharacter(const std::string& name, engine::Transform* parent, engine::Color shirt);
+Character MakeCharacter(const std::string& name, engine::Transform* parent, engine::Color shirt,
+                        CharacterRole role = CharacterRole::Rider);

@@ -126,7 +126,7 @@ void AddCheckpoint(const CheckpointData& c, size_t i, Transform* parent, float r
     content::DrawnBox("Post", checkpoint->transform(), Vector3(side, 1.5f, 0), Vector3(0.4f, 3, 0.4f), Color(0.9f, 0.1f, 0.1f));
     content::DrawnBox("Sign", checkpoint->transform(), Vector3(0, 3.2f, 0), Vector3(roadWidth + 1.6f, 0.5f, 0.2f), Color(0.1f, 0.2f, 0.6f));
     for (int k = 0; k < c.officers; ++k) {
-        Character officer = MakeCharacter("Officer", checkpoint->transform(), Color(0.1f, 0.2f, 0.6f));
+        Character officer = MakeCharacter("Officer", checkpoint->transform(), Color(0.1f, 0.2f, 0.6f), CharacterRole::Guard);
         officer.body->transform()->SetLocalPosition(Vector3(k % 2 ? side + 0.8f : -side - 0.8f, 0, 1.0f));
     }
 }

@@ -105,6 +105,8 @@ TEST_F(ScreenshotTest, BadRequestsSayWhatIsWrong) {
         {{"--screenshot", "x.png", "--levels", "2"}, 2, "go with --headless"},
         {{"--screenshot", "x.png", "--scene", "Nowhere"}, 2, "\"Nowhere\""},
         {{"--screenshot", folder.File("missing/dir/x.png"), "--frames", "1"}, 1, "cannot write the screenshot"},
+        {{"--headless", "--close-up", "Body"}, 2, "go with --screenshot"},
+        {{"--screenshot", folder.File("y.png"), "--frames", "1", "--close-up", "Nobody"}, 1, "no active object \"Nobody\""},
         {{"--frames", "10"}, 2, "need --headless or --screenshot"}};
     for (const Case& c : cases) {
         Outcome run = Taxi(c.args);

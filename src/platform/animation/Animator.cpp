@@ -308,6 +308,11 @@ void Animator::SetIKLimb(AvatarIKGoal goal, Transform* upper, Transform* lower, 
     limb.end.joint = end;
 }
 
+bool Animator::drivesJoints() const {
+    return hasIKHead() ||
+           std::any_of(limbs.begin(), limbs.end(), [](const Limb& limb) { return static_cast<bool>(limb.upper.joint); });
+}
+
 void Animator::SetIKHead(Transform* joint) {
     head = Joint{};
     head.joint = joint;

@@ -122,6 +122,8 @@ public:
     void SetIKLimb(AvatarIKGoal goal, Transform* upper, Transform* lower, Transform* end);
     void SetIKHead(Transform* head);
     bool hasIKHead() const { return static_cast<bool>(head.joint); }
+    // Whether the IK pass has joints to move: such a body is posed through its joints.
+    bool drivesJoints() const;
 
 protected:
     void OnComponentEnable() override;

@@ -63,7 +63,8 @@ Matrix4x4 PosedWorld(const Transform& part) {
         top = body;
         body = body->parent();
     }
-    if (!animator || !animator->isActiveAndEnabled()) return part.localToWorldMatrix();
+    // A body whose joints the IK pass moves is posed through those joints by its own rig.
+    if (!animator || !animator->isActiveAndEnabled() || animator->drivesJoints()) return part.localToWorldMatrix();
     // The part in the body's space, joints and all (the IK pass has already set the joints).
     Matrix4x4 local = top == &part ? Matrix4x4::TRS(part.localPosition(), part.localRotation(), part.localScale())
                                    : body->worldToLocalMatrix() * part.localToWorldMatrix();
