@@ -275,6 +275,11 @@ TEST_F(GlRendererTest, TheCityStaysWithinTwoHundredDrawCallsOnceItStandsStill) {
     EXPECT_GT(stats.staticBatches, 5);
     EXPECT_GT(stats.triangles, 5000);
     EXPECT_EQ(renderer().errorCount(), 0) << renderer().firstError();
+    // Low keeps to half that, without the shadow map.
+    renderer().SetQuality(0);
+    Shoot();
+    EXPECT_LE(renderer().lastFrame().drawCalls, 100);
+    EXPECT_EQ(renderer().lastFrame().shadowDrawCalls, 0);
 }
 
 TEST_F(GlRendererTest, AFullScreenAdvertCoversTheGameUntilItCloses) {
