@@ -69,6 +69,7 @@ std::string HeadlessOption(const std::string& option, ArgReader& reader, Options
                       option == "--analytics" || option == "--close-up";
     if (takesValue && !reader.Value(value)) return "option " + option + " needs a value";
     if (option == "--headless") o.command = Command::Headless;
+    else if (option == "--fps") o.showFps = true;
     else if (option == "--screenshot") o.command = Command::Screenshot, o.screenshotFile = value;
     else if (option == "--scene") o.sceneName = value;
     else if (option == "--when") o.whenObject = value;
@@ -124,14 +125,16 @@ ParseResult ParseRun(const std::vector<std::string>& args) {
     bool windowOptionsOnly = true;  // the window takes the store, the adverts and the log
     while (!reader.Done()) {
         const std::string option = reader.Next();
-        windowOptionsOnly = windowOptionsOnly && (option == "--prefs" || option == "--ads" || option == "--log");
+        windowOptionsOnly = windowOptionsOnly && (option == "--prefs" || option == "--ads" || option == "--log" ||
+                                                 option == "--fps");
         std::string error = HeadlessOption(option, reader, result.options);
         if (!error.empty()) return BadArguments(error);
     }
     const Options& o = result.options;
     if (o.command == Command::Window && !windowOptionsOnly)
-        return BadArguments("the window takes only --prefs PATH, --ads off|test and --log FILE; the other options need "
+        return BadArguments("the window takes only --prefs PATH, --ads off|test, --log FILE and --fps; the other options need "
                             "--headless or --screenshot FILE");
+    if (o.command != Command::Window && o.showFps) return BadArguments("--fps goes with the window");
     bool shotOnly = !o.sceneName.empty() || o.level >= 0 || !o.whenObject.empty() || o.quality >= 0 ||
                     o.width != 1280 || o.height != 720 || !o.closeUp.empty();
     if (o.command == Command::Headless && shotOnly)
@@ -213,9 +216,10 @@ std::string Usage() {
     return "usage:\n"
            "  taxi [--no-frame-limit]\n"
            "                       play in a window (frames paced to the display unless told not)\n"
-           "  taxi [--prefs PATH] [--ads off|test|FILE] [--log FILE]\n"
+           "  taxi [--prefs PATH] [--ads off|test|FILE] [--log FILE] [--fps]\n"
            "                       play in a window on that store, with those adverts, logging to FILE\n"
-           "                       (default: taxi.log in the game's data folder)\n"
+           "                       (default: taxi.log in the game's data folder), printing the frames drawn\n"
+           "                       in each second with --fps\n"
            "  taxi --headless [--frames N] [--seed S] [--prefs PATH] [--log FILE] [--demo]\n"
            "                       run N frames (default 600) without a window\n"
            "  taxi --headless --autoplay [--levels N] [--unbelted] [--seed S] [--prefs PATH]\n"

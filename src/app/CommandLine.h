@@ -36,6 +36,8 @@ struct Options {
 
     // Window: pace frames to the display where its vsync does not (off: as fast as it goes).
     bool frameLimit = true;
+    // Window: print the frames drawn in each second to standard output.
+    bool showFps = false;
 
     // Screenshot run (also takes frames, seed, prefs, script, autoplay and assets).
     std::string screenshotFile;

@@ -142,7 +142,22 @@ struct WindowGame {
     // When the program started; the log says how long the first frame took to show.
     std::chrono::steady_clock::time_point started;
     bool shown = false;
+    // --fps: frames drawn since the second that began at `countFrom`.
+    bool showFps = false;
+    int framesCounted = 0;
+    std::chrono::steady_clock::time_point countFrom = last;
 };
+
+// Prints "fps N" once a second has passed since the count began, then counts again.
+void CountFrame(WindowGame& game, std::chrono::steady_clock::time_point now) {
+    ++game.framesCounted;
+    const double seconds = std::chrono::duration<double>(now - game.countFrom).count();
+    if (seconds < 1.0) return;
+    std::printf("fps %.1f\n", game.framesCounted / seconds);
+    std::fflush(stdout);
+    game.framesCounted = 0;
+    game.countFrom = now;
+}
 
 // The log line that tells when the player first saw the game (startup_bench waits for it).
 void NoteFirstFrame(WindowGame& game) {
@@ -174,6 +189,7 @@ bool PlayFrame(WindowGame& game, Display& display) {
     if (game.renderer->drewLastFrame()) {
         game.window->Swap();
         NoteFirstFrame(game);
+        if (game.showFps) CountFrame(game, std::chrono::steady_clock::now());
     }
     if (game.frameLimit) game.pacer.EndFrame(FrameRate(display, game.engine));
     return true;
@@ -189,6 +205,7 @@ int PlayInWindow(Display& display, const Options& options, std::chrono::steady_c
     game->engine.AddSystem(&game->notice);
     // In the browser the page paces the frames.
     game->frameLimit = options.frameLimit && engine::FramesMayWait();
+    game->showFps = options.showFps;
     engine::Audio::UseSdlBackend();
     StartAds(options);
     // In the window a full-screen advert stays up until the player closes it.

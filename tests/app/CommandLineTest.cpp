@@ -64,6 +64,11 @@ TEST(CommandLineTest, CommandsAreRecognised) {
     EXPECT_EQ(unpaced.error, "");
     EXPECT_EQ(unpaced.options.command, Command::Window);
     EXPECT_FALSE(unpaced.options.frameLimit);
+    EXPECT_FALSE(ParseArgs({}).options.showFps);
+    app::ParseResult counted = ParseArgs(Split("--prefs /tmp/p --fps"));
+    EXPECT_EQ(counted.error, "");
+    EXPECT_EQ(counted.options.command, Command::Window);
+    EXPECT_TRUE(counted.options.showFps);
     EXPECT_EQ(ParseArgs({"--help"}).options.command, Command::Help);
 
     app::Options shot = ParseArgs(Split("--screenshot a.png --size 844x390")).options;
@@ -108,6 +113,8 @@ TEST(CommandLineTest, BadArgumentsAreRefusedWithTheUsage) {
         "--headless --size 800x360",          // the size is the picture's
         "--headless --no-frame-limit",   // pacing is the window's
         "--no-frame-limit --prefs p",
+        "--headless --fps",              // counting frames is the window's
+        "--screenshot s.png --fps",
         "--frames 10",                   // options of the headless run without it
         "--help --headless",
         "prefs",

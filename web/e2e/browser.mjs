@@ -3,16 +3,19 @@
 import { chromium } from "playwright-core";
 
 // The browser from the machine's packages, never one a tool downloads; WebGL2 on SwiftShader.
-export function launch(profile, viewport = { width: 844, height: 390 }) {
+export function launch(profile, viewport = { width: 844, height: 390 }, deviceScaleFactor = 1) {
   const args = ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
     "--disable-component-update", "--disable-sync", "--use-gl=angle", "--use-angle=swiftshader",
     "--enable-unsafe-swiftshader", "--autoplay-policy=no-user-gesture-required"];
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
   return chromium.launchPersistentContext(profile, {
     executablePath: process.env.CHROMIUM || "/usr/bin/chromium", headless: true, args,
-    viewport, deviceScaleFactor: 1, hasTouch: true, isMobile: true,
+    viewport, deviceScaleFactor, hasTouch: true, isMobile: true,
   });
 }
+
+// The controls and labels as the game lays them out now, with what its screen check finds.
+export async function layout(page) { return JSON.parse(await page.evaluate(() => Module.UTF8ToString(Module._taxi_layout()))); }
 
 export async function state(page) { return JSON.parse(await page.evaluate(() => Module.UTF8ToString(Module._taxi_state()))); }
 
@@ -77,6 +80,38 @@ export async function open(context, url, log) {
   await page.goto(url);
   await firstFrame(page);
   return { page, cdp: await context.newCDPSession(page) };
+}
+
+// The ride of the frame-rate figures: from the menu (its start advert closed), PLAY, START, then
+// GO held by a finger for `seconds`, the frames drawn counted in each second. Gives those rates
+// and where the three controls were touched, in CSS px.
+export async function ride(page, cdp, seconds) {
+  await waitFor(page, "the menu", (s) => s.scene === "Menu");
+  await closeStartAdvert(page, cdp);
+  const at = { PlayButton: await centreOf(page, "PlayButton") };
+  await touch(page, cdp, "PlayButton");
+  await waitFor(page, "level 0", (s) => s.scene === "MainScene" && s.taxi !== null);
+  at.StartButton = await centreOf(page, "StartButton");
+  await touch(page, cdp, "StartButton");
+  await waitFor(page, "the ride", (s) => s.timeScale > 0 && !s.paused);
+  at.Throttle = await centreOf(page, "Throttle");
+  const from = await state(page);
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ ...at.Throttle, id: 1 }] });
+  const fps = [];
+  for (let second = 0; second < seconds; ++second) {
+    const f0 = await page.evaluate(() => window.taxiFramesDrawn()), t0 = Date.now();
+    await page.waitForTimeout(1000);
+    const f1 = await page.evaluate(() => window.taxiFramesDrawn());
+    fps.push(((f1 - f0) * 1000) / (Date.now() - t0));
+  }
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+  const to = await state(page);
+  return { fps, at, moved: Math.hypot(to.taxi[0] - from.taxi[0], to.taxi[2] - from.taxi[2]) };
+}
+
+export function summary(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  return { min: sorted[0], median: sorted[Math.floor(sorted.length / 2)], max: sorted[sorted.length - 1] };
 }
 
 export function firstFrame(page) {

@@ -52,6 +52,12 @@ bool Inside(const Rect& inner, const Rect& outer) {
     return inner.x >= outer.x && inner.y >= outer.y && inner.xMax() <= outer.xMax() && inner.yMax() <= outer.yMax();
 }
 
+// Whether the rectangle lies wholly on the screen, give or take the slack.
+bool OnScreen(const Rect& r) {
+    const Vector2 screen = UI::screenSize();
+    return Inside(r, Rect(-kSlack, -kSlack, screen.x + 2 * kSlack, screen.y + 2 * kSlack));
+}
+
 bool CoversTheScreen(const DrawItem& item) {
     const Vector2 screen = UI::screenSize();
     const Rect& r = item.screenRect;
@@ -93,6 +99,7 @@ void CheckControls(const std::vector<DrawItem>& seen, const ScreenCheckRules& ru
         const Control& a = controls[i];
         const std::string miss = UI::WhyAFingerMisses(*a.widget);
         if (!miss.empty()) faults.push_back("control " + Name(*a.widget) + ": " + miss);
+        if (!OnScreen(a.rect)) faults.push_back("control " + Name(*a.widget) + " lies partly off the screen");
         if (a.rect.width + 0.5f < rules.minTarget || a.rect.height + 0.5f < rules.minTarget)
             faults.push_back("control " + Name(*a.widget) + " is " + Pixels(a.rect.width) + " x " +
                              Pixels(a.rect.height) + ", under " + Pixels(rules.minTarget) + " each way");
@@ -138,24 +145,32 @@ gl::TextCache* Font(std::string& error) {
     return font;
 }
 
-void CheckLabels(const std::vector<DrawItem>& items, std::vector<std::string>& faults) {
-    std::string error;
-    gl::TextCache* font = Font(error);
-    if (!font) {
-        faults.push_back("labels cannot be measured: " + error);
-        return;
-    }
+// The seen labels with text, laid out; empty with `error` set when the font cannot be opened.
+std::vector<LaidOut> LaidOutLabels(const std::vector<DrawItem>& items, std::string& error) {
     std::vector<LaidOut> labels;
+    gl::TextCache* font = Font(error);
+    if (!font) return labels;
     for (const DrawItem& item : items) {
         auto* label = dynamic_cast<const Text*>(item.graphic);
         if (label && !label->PlainText().empty() && label->GetAlpha() > 0) labels.push_back(Lay(*label, item.screenRect, *font));
     }
+    return labels;
+}
+
+void CheckLabels(const std::vector<DrawItem>& items, std::vector<std::string>& faults) {
+    std::string error;
+    const std::vector<LaidOut> labels = LaidOutLabels(items, error);
+    if (!error.empty()) {
+        faults.push_back("labels cannot be measured: " + error);
+        return;
+    }
     for (std::size_t i = 0; i < labels.size(); ++i) {
         const LaidOut& a = labels[i];
+        const std::string named = "label " + Name(*a.label) + " (\"" + a.label->PlainText() + "\")";
         const Rect room(a.rect.x - kSlack, a.rect.y - kSlack, a.rect.width + 2 * kSlack, a.rect.height + 2 * kSlack);
         if (!Inside(a.extent, room))
-            faults.push_back("label " + Name(*a.label) + " (\"" + a.label->PlainText() + "\") does not fit its " +
-                             Pixels(a.rect.width) + " x " + Pixels(a.rect.height) + " rect");
+            faults.push_back(named + " does not fit its " + Pixels(a.rect.width) + " x " + Pixels(a.rect.height) + " rect");
+        if (!OnScreen(a.extent)) faults.push_back(named + " lies partly off the screen");
         for (std::size_t j = i + 1; j < labels.size(); ++j) {
             if (Overlap(a.extent, labels[j].extent))
                 faults.push_back("labels " + Name(*a.label) + " and " + Name(*labels[j].label) + " overlap");
@@ -183,6 +198,15 @@ std::vector<std::string> ControlsSeen() {
     std::vector<std::string> names;
     for (const Control& c : Controls(Visible())) names.push_back(c.widget->gameObject()->name());
     return names;
+}
+
+std::vector<SeenWidget> SeenWidgets() {
+    const std::vector<DrawItem> items = Visible();
+    std::vector<SeenWidget> seen;
+    for (const Control& c : Controls(items)) seen.push_back({c.widget->gameObject()->name(), true, c.rect, UI::WhyAFingerMisses(*c.widget)});
+    std::string error;
+    for (const LaidOut& l : LaidOutLabels(items, error)) seen.push_back({l.label->gameObject()->name(), false, l.extent, ""});
+    return seen;
 }
 
 std::vector<std::string> CheckScreen(const ScreenCheckRules& rules) {

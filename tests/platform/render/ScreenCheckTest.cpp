@@ -1,11 +1,12 @@
 // The screen check on small screens made to fail: a covered button, an undersized one, two
-// crowded ones, overlapping labels, a label too long for its box and a blank image; and a sound
-// screen that passes.
+// crowded ones, one cut by the screen's edge, overlapping labels, a label too long for its box
+// or cut by the edge and a blank image; a sound screen that passes; and what a page reads of it.
 #include "platform/window/ScreenCheck.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 
 #include "platform/core/Core.h"
 #include "platform/ui/Button.h"
@@ -91,6 +92,8 @@ TEST_F(ScreenCheckTest, EachFaultIsNamedWithItsWidgets) {
              t.AddButton("Right", {705, 400});
          },
          "controls \"Left\" and \"Right\" are 5 apart, under 12"},
+        {"a button cut by the bottom edge", [](ScreenCheckTest& t) { t.AddButton("Low", {640, 690}); },
+         "control \"Low\" lies partly off the screen"},
         {"overlapping labels",
          [](ScreenCheckTest& t) {
              t.AddLabel("Price", "1,500", {640, 300});
@@ -100,6 +103,8 @@ TEST_F(ScreenCheckTest, EachFaultIsNamedWithItsWidgets) {
         {"a label too long",
          [](ScreenCheckTest& t) { t.AddLabel("Caption", "Attack speed of the car", {640, 300}, {100, 30}); },
          "label \"Caption\" (\"Attack speed of the car\") does not fit its 100 x 30 rect"},
+        {"a label cut by the bottom edge", [](ScreenCheckTest& t) { t.AddLabel("Speed", "12 km/h", {640, 714}); },
+         "label \"Speed\" (\"12 km/h\") lies partly off the screen"},
         {"a blank image",
          [](ScreenCheckTest& t) { t.Place("AlbumImage", {640, 300}, {240, 140})->AddComponent<engine::Image>(); },
          "image \"AlbumImage\" is a blank white box (no picture)"},
@@ -117,6 +122,28 @@ TEST_F(ScreenCheckTest, EachFaultIsNamedWithItsWidgets) {
         const std::string faults = Joined(Check());
         EXPECT_NE(faults.find(c.fault), std::string::npos) << c.what << " gave:\n" << faults;
     }
+}
+
+// A control reports its rectangle and why a finger misses it; a label where its glyphs land,
+// inside its rectangle and smaller than it.
+TEST_F(ScreenCheckTest, SeenWidgetsGiveRectanglesAndMisses) {
+    AddButton("Buy", {640, 400});
+    Place("Card", {640, 400}, {240, 140})->AddComponent<engine::Image>()->color = engine::Color(0.1f, 0.1f, 0.1f);
+    AddButton("Play", {300, 600});
+    AddLabel("Title", "City Taxi", {640, 100});
+    std::map<std::string, engine::SeenWidget> seen;
+    for (const engine::SeenWidget& w : engine::SeenWidgets()) seen[w.name] = w;
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_TRUE(seen["Play"].control);
+    EXPECT_EQ(seen["Play"].rect, engine::Rect(200, 560, 200, 80));
+    EXPECT_EQ(seen["Play"].miss, "");
+    EXPECT_NE(seen["Buy"].miss.find("covered by \"Card\""), std::string::npos) << seen["Buy"].miss;
+    const engine::Rect text = seen["Title"].rect;
+    EXPECT_FALSE(seen["Title"].control);
+    EXPECT_GT(text.width, 50);
+    EXPECT_LT(text.width, 300);
+    EXPECT_GE(text.y, 80);
+    EXPECT_LE(text.yMax(), 120);
 }
 
 }  // namespace
