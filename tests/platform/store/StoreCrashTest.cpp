@@ -66,8 +66,11 @@ std::vector<int> ReadReports(int fd) {
 class StoreCrashTest : public testing::Test {
 protected:
     void SetUp() override { TAXI_SKIP_IN_WASM("other processes: the test kills a writer process"); }
-    // Starts a writer, kills it after `delay` and returns what it reported.
-    std::vector<int> KillWriterAfter(std::chrono::microseconds delay, int first) {
+    // Starts a writer, kills it after `delay` and returns what it reported. With
+    // `fromFirstWrite` the delay runs from its first write done rather than from its start, so
+    // that kills land among writes even where opening the store takes longer than any delay (a
+    // busy machine, a sanitized build).
+    std::vector<int> KillWriterAfter(std::chrono::microseconds delay, int first, bool fromFirstWrite) {
         int fds[2];
         EXPECT_EQ(pipe(fds), 0);
         pid_t child = fork();
@@ -76,13 +79,16 @@ protected:
             RunWriter(path, first, fds[1]);
         }
         close(fds[1]);
+        std::vector<int> reports;
+        int n = 0;
+        if (fromFirstWrite && read(fds[0], &n, sizeof n) == sizeof n) reports.push_back(n);
         std::this_thread::sleep_for(delay);
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
             << "the writer stopped by itself with status " << status;
-        std::vector<int> reports = ReadReports(fds[0]);
+        for (int more : ReadReports(fds[0])) reports.push_back(more);
         close(fds[0]);
         return reports;
     }
@@ -108,7 +114,7 @@ TEST_F(StoreCrashTest, EveryCommittedWriteSurvivesAKill) {
     int reportedTotal = 0;
     for (int round = 0; round < kKills && !HasFailure(); ++round) {
         std::vector<int> reports =
-            KillWriterAfter(std::chrono::microseconds(delayMicros(rng)), lastReported + 1);
+            KillWriterAfter(std::chrono::microseconds(delayMicros(rng)), lastReported + 1, round % 2 == 1);
         for (int n : reports) expected[n % kSlots] = n;
         if (!reports.empty()) lastReported = reports.back();
         reportedTotal += static_cast<int>(reports.size());
