@@ -14,8 +14,8 @@ import { serve } from "./serve.mjs";
 // CSS px and device pixels per CSS px, as phones of those shapes report them.
 const shapes = [
   { width: 640, height: 360, ratio: 2 },
-  { width: 740, height: 360, ratio: 3 },
-  { width: 800, height: 360, ratio: 3 },
+  { width: 740, height: 360, ratio: 2 },
+  { width: 800, height: 360, ratio: 2 },
   { width: 844, height: 390, ratio: 3 },
   { width: 915, height: 412, ratio: 2.625 },
   { width: 932, height: 430, ratio: 3 },
