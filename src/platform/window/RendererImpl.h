@@ -90,6 +90,7 @@ private:
         std::vector<std::pair<std::uint64_t, const Mesh*>> members;
         VertexBuffer buffer;
         int indices = 0;
+        float top = 0;  // the highest point of its members
         bool seen = false;
     };
     struct Track {
@@ -108,11 +109,14 @@ private:
     void Build(Batch& batch, const std::vector<Item>& items, bool isStatic);
     std::map<Key, Batch*> PrepareBatches(float distance, RenderStats& stats);
     void DrawBatch(const Batch& batch, RenderStats& stats);
+    // The opaque batches, the ground last: its pixels hidden by buildings, cars and people then
+    // fail the depth test before they are shaded.
+    void DrawOpaque(const std::map<Key, Batch*>& drawn, RenderStats& stats);
     // Clears what the camera's clear flags ask for; true when the sky gradient is still to be drawn.
     bool ClearView(Scene& scene, Camera& camera);
     void DrawSky(Scene& scene, const Matrix4x4& viewProjection, const Lighting& light, RenderStats& stats);
     void DrawParticles(Camera& camera, const Matrix4x4& viewProjection, RenderStats& stats);
-    Lighting GatherLights(Scene& scene, const Vector3& eye, int maxPoints);
+    Lighting GatherLights(Scene& scene, const Vector3& eye, const Matrix4x4& viewProjection, int maxPoints);
     // Draws what casts shadows into the shadow map, from the sun over the ground `reach` metres
     // around `focus`; false when the quality has no shadow map.
     bool DrawShadowMap(const std::map<Key, Batch*>& drawn, const Lighting& light, const Vector3& focus,
@@ -134,6 +138,7 @@ private:
     unsigned frame = 0;
     std::size_t observed = 0;  // renderers live when last noted
     std::vector<SceneVertex> scratch;
+    std::vector<const Batch*> opaque;
     std::vector<std::uint32_t> scratchIndices;
     Vector3 eyePosition;
     float fogEnd = 600;

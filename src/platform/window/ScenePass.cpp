@@ -153,6 +153,8 @@ void ScenePass::Build(Batch& batch, const std::vector<Item>& items, bool isStati
     for (const Item& item : items) AppendMesh(*item.mesh, item.world, scratch, scratchIndices);
     batch.members = std::move(members);
     batch.indices = static_cast<int>(scratchIndices.size());
+    batch.top = -1e30f;
+    for (const SceneVertex& v : scratch) batch.top = std::max(batch.top, v.y);
     batch.buffer.Fill(scratch.data(), scratch.size() * sizeof(SceneVertex), isStatic);
     batch.buffer.FillIndices(scratchIndices.data(), scratchIndices.size(), isStatic);
 }
@@ -184,7 +186,28 @@ void PutSpot(Lighting& light, const Light& l, float strength) {
 
 }  // namespace
 
-Lighting ScenePass::GatherLights(Scene& scene, const Vector3& eye, int maxPoints) {
+namespace {
+
+// Whether a sphere reaches into the view of `viewProjection`: outside every plane of the view
+// it cannot light a pixel of the frame.
+bool ReachesView(const Matrix4x4& viewProjection, const Vector3& centre, float radius) {
+    const Vector4 w = viewProjection.GetRow(3);
+    for (int axis = 0; axis < 3; ++axis) {
+        const Vector4 r = viewProjection.GetRow(axis);
+        for (float side : {1.0f, -1.0f}) {
+            const Vector3 n(w.x + side * r.x, w.y + side * r.y, w.z + side * r.z);
+            const float d = w.w + side * r.w;
+            if (Vector3::Dot(n, centre) + d < -radius * n.magnitude()) return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+// The sun, and the nearest lamps and headlights up to the quality's count; of those, lights that
+// cannot reach into the view are left out, as they would add nothing but work to each pixel.
+Lighting ScenePass::GatherLights(Scene& scene, const Vector3& eye, const Matrix4x4& viewProjection, int maxPoints) {
     Lighting light;
     light.ambient = RenderSettings::Of(scene).ambientLight;
     light.sunColor = Color(0, 0, 0, 1);
@@ -205,10 +228,13 @@ Lighting ScenePass::GatherLights(Scene& scene, const Vector3& eye, int maxPoints
     auto nearest = [](auto& a, auto& b) { return a.first < b.first; };
     std::sort(points.begin(), points.end(), nearest);
     std::sort(spots.begin(), spots.end(), nearest);
+    points.resize(std::min(points.size(), static_cast<std::size_t>(std::clamp(maxPoints, 0, kMaxPointLights))));
+    spots.resize(std::min(spots.size(), static_cast<std::size_t>(kMaxSpotLights)));
+    auto seen = [&](const Light& l) { return ReachesView(viewProjection, l.transform()->position(), std::max(l.range, 0.01f)); };
     for (auto& [d, l] : points)
-        if (light.points < std::min(maxPoints, kMaxPointLights)) PutPoint(light, *l, Strength(*l, light.night));
+        if (seen(*l)) PutPoint(light, *l, Strength(*l, light.night));
     for (auto& [d, l] : spots)
-        if (light.spots < kMaxSpotLights) PutSpot(light, *l, Strength(*l, light.night));
+        if (seen(*l)) PutSpot(light, *l, Strength(*l, light.night));
     return light;
 }
 

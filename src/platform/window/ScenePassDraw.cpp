@@ -65,7 +65,7 @@ void ScenePass::Draw(Scene& scene, Camera& camera, float aspect, const RenderQua
     fogEnd = farPlane;
     fogColor = HorizonColor(scene, camera);
     std::map<Key, Batch*> drawn = PrepareBatches(farPlane, stats);
-    Lighting light = GatherLights(scene, eyePosition, quality.lights);
+    Lighting light = GatherLights(scene, eyePosition, viewProjection, quality.lights);
     bool shadowed = DrawShadowMap(drawn, light, ShadowFocus(camera, quality.shadowReach), quality, stats);
     const bool sky = ClearView(scene, camera);
     glUseProgram(program);
@@ -84,8 +84,7 @@ void ScenePass::Draw(Scene& scene, Camera& camera, float aspect, const RenderQua
         glUniform1f(u.shadowTexel, 1.0f / static_cast<float>(shadow.size));
     }
     // Opaque batches, the sky where they leave room, the blob shadows, then the see-through ones.
-    for (const auto& [key, batch] : drawn)
-        if (batch->material->color.a >= 0.999f) DrawBatch(*batch, stats);
+    DrawOpaque(drawn, stats);
     if (sky) DrawSky(scene, viewProjection, light, stats);
     if (!shadowed) DrawBlobShadows(viewProjection, stats);
     glUseProgram(program);
@@ -93,6 +92,19 @@ void ScenePass::Draw(Scene& scene, Camera& camera, float aspect, const RenderQua
         if (batch->material->color.a < 0.999f) DrawBatch(*batch, stats);
     DrawParticles(camera, viewProjection, stats);
     glBindVertexArray(0);
+}
+
+// Batches reaching no higher than this are the ground: roads, kerbs, pavements, grass, water.
+constexpr float kGroundTop = 1.0f;
+
+void ScenePass::DrawOpaque(const std::map<Key, Batch*>& drawn, RenderStats& stats) {
+    opaque.clear();
+    for (const auto& [key, batch] : drawn)
+        if (batch->material->color.a >= 0.999f) opaque.push_back(batch);
+    // Each group keeps its order, so that faces flush with one another (kerbs and pavements)
+    // meet as they always did.
+    std::stable_partition(opaque.begin(), opaque.end(), [](const Batch* b) { return b->top > kGroundTop; });
+    for (const Batch* batch : opaque) DrawBatch(*batch, stats);
 }
 
 std::map<ScenePass::Key, ScenePass::Batch*> ScenePass::PrepareBatches(float distance, RenderStats& stats) {
