@@ -63,6 +63,9 @@ struct ShadowMap {
 
 class ProgramCache;
 
+// Whether a material paints the ground (asphalt, grass, water), which everything else stands on.
+bool IsGround(const Material& material);
+
 class ScenePass {
 public:
     // Builds the programs, through `cache` when there is one.
@@ -90,7 +93,6 @@ private:
         std::vector<std::pair<std::uint64_t, const Mesh*>> members;
         VertexBuffer buffer;
         int indices = 0;
-        float top = 0;  // the highest point of its members
         bool seen = false;
     };
     struct Track {

@@ -29,6 +29,15 @@ int TextureCode(const std::string& id) {
     return 0;
 }
 
+}  // namespace
+
+bool IsGround(const Material& material) {
+    const int code = TextureCode(material.mainTexture);
+    return code >= 1 && code <= 3;
+}
+
+namespace {
+
 float Luminance(const Color& c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; }
 
 Color Scaled(const Color& c, float k) { return Color(c.r * k, c.g * k, c.b * k, c.a); }
@@ -153,8 +162,6 @@ void ScenePass::Build(Batch& batch, const std::vector<Item>& items, bool isStati
     for (const Item& item : items) AppendMesh(*item.mesh, item.world, scratch, scratchIndices);
     batch.members = std::move(members);
     batch.indices = static_cast<int>(scratchIndices.size());
-    batch.top = -1e30f;
-    for (const SceneVertex& v : scratch) batch.top = std::max(batch.top, v.y);
     batch.buffer.Fill(scratch.data(), scratch.size() * sizeof(SceneVertex), isStatic);
     batch.buffer.FillIndices(scratchIndices.data(), scratchIndices.size(), isStatic);
 }

@@ -94,16 +94,13 @@ void ScenePass::Draw(Scene& scene, Camera& camera, float aspect, const RenderQua
     glBindVertexArray(0);
 }
 
-// Batches reaching no higher than this are the ground: roads, kerbs, pavements, grass, water.
-constexpr float kGroundTop = 1.0f;
-
 void ScenePass::DrawOpaque(const std::map<Key, Batch*>& drawn, RenderStats& stats) {
     opaque.clear();
     for (const auto& [key, batch] : drawn)
         if (batch->material->color.a >= 0.999f) opaque.push_back(batch);
-    // Each group keeps its order, so that faces flush with one another (kerbs and pavements)
-    // meet as they always did.
-    std::stable_partition(opaque.begin(), opaque.end(), [](const Batch* b) { return b->top > kGroundTop; });
+    // Only the painted ground (roads, grass, water) moves, and each part keeps its order, so that
+    // faces flush with one another (a rim on its tyre, a light on its body) meet as they did.
+    std::stable_partition(opaque.begin(), opaque.end(), [](const Batch* b) { return !IsGround(*b->material); });
     for (const Batch* batch : opaque) DrawBatch(*batch, stats);
 }
 
