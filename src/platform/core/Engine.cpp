@@ -266,12 +266,15 @@ void Engine::Impl::ApplySceneLoad() {
 }
 
 void Engine::Impl::SetAsideKept() {
-    for (auto& [key, root] : keepOnUnload) {
+    for (auto& entry : keepOnUnload) {
+        // Named rather than bound: clang 14 (the browser build's) cannot capture a binding.
+        auto& key = entry.first;
+        auto& root = entry.second;
         if (!root || root->scene() != active.get() || root->transform()->parent()) continue;
         root->SetActive(false);
         if (!root || root->scene() != active.get()) continue;  // its OnDisable destroyed it
         detail::EngineAccess::MoveToScene(*root, *keptScene);
-        std::erase_if(kept, [&](const auto& entry) { return entry.first == key; });
+        std::erase_if(kept, [&](const auto& held) { return held.first == key; });
         kept.emplace_back(std::move(key), std::move(root));
     }
     keepOnUnload.clear();
