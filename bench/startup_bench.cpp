@@ -4,6 +4,8 @@
 // is taken from just before the start to the moment the program says "first frame shown" (the
 // game in its log, sent to a pipe, the twin on its standard output). Needs a display: run under
 // xvfb-run. goal_ratio under 1 meets the goal of at most twice the bare window's median.
+// The game's own log line splits its wait into phases (window, renderer, first frame, ...):
+// their medians are reported beside the totals.
 // BM_RendererSetUp times the renderer's set-up with and without its shader program cache.
 //
 // A later start keeps its data folder between runs, as a player's device does (the store exists,
@@ -23,7 +25,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <map>
 #include <memory>
+#include <sstream>
 #include <vector>
 
 #include <GLES3/gl3.h>
@@ -64,10 +68,9 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
     return out;
 }
 
-// Reads `fd` until a line starting with the marker arrives; false at the end of the output or
-// after kGiveUpSeconds.
-bool AwaitMarker(int fd, Clock::time_point start) {
-    std::string seen;
+// Reads `fd` into `seen` until a line starting with the marker arrives; false at the end of the
+// output or after kGiveUpSeconds.
+bool AwaitMarker(int fd, Clock::time_point start, std::string& seen) {
     char chunk[4096];
     while (Clock::now() - start < std::chrono::duration<double>(kGiveUpSeconds)) {
         pollfd p{fd, POLLIN, 0};
@@ -81,8 +84,9 @@ bool AwaitMarker(int fd, Clock::time_point start) {
 }
 
 // Starts `args` with its standard output on a pipe and returns the seconds until it said the
-// marker (negative when it never did); the program is then ended.
-double SecondsToFirstFrame(std::vector<std::string> args, const std::string& home) {
+// marker (negative when it never did), with what it said until then in `said`; the program is
+// then ended.
+double SecondsToFirstFrame(std::vector<std::string> args, const std::string& home, std::string& said) {
     int out[2];
     if (pipe(out) != 0) return -1;
     posix_spawn_file_actions_t files;
@@ -97,7 +101,7 @@ double SecondsToFirstFrame(std::vector<std::string> args, const std::string& hom
     const int spawned = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&files);
     close(out[1]);
-    const bool shown = spawned == 0 && AwaitMarker(out[0], start);
+    const bool shown = spawned == 0 && AwaitMarker(out[0], start, said);
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     if (spawned == 0) {
         kill(pid, SIGTERM);
@@ -125,10 +129,27 @@ Spread SpreadOf(std::vector<double> ms) {
     return {ms.front(), median, ms.back()};
 }
 
-void Report(benchmark::State& state, const char* name, const Spread& s) {
-    state.counters[std::string(name) + "_min_ms"] = s.min;
-    state.counters[std::string(name) + "_median_ms"] = s.median;
-    state.counters[std::string(name) + "_max_ms"] = s.max;
+void Report(benchmark::State& state, const std::string& name, const Spread& s) {
+    state.counters[name + "_min_ms"] = s.min;
+    state.counters[name + "_median_ms"] = s.median;
+    state.counters[name + "_max_ms"] = s.max;
+}
+
+// The phases of the game's log line "start-up: content 1 ms, window 120 ms, ..." added to
+// `phases` under their names (spaces as underscores).
+void AddPhases(const std::string& said, std::map<std::string, std::vector<double>>& phases) {
+    const std::string lead = "start-up: ";
+    const size_t at = said.find(lead);
+    if (at == std::string::npos) return;
+    std::istringstream line(said.substr(at + lead.size(), said.find('\n', at) - at - lead.size()));
+    std::string part;
+    while (std::getline(line, part, ',')) {
+        std::istringstream words(part);
+        std::string word, name;
+        double ms = 0;
+        while (words >> word && !(std::istringstream(word) >> ms)) name += (name.empty() ? "" : "_") + word;
+        if (!name.empty()) phases[name].push_back(ms);
+    }
 }
 
 // One start of each per iteration, the game's and the twin's in turns so that a busy moment of
@@ -141,11 +162,14 @@ void BM_WindowFirstFrame(benchmark::State& state) {
     const bool later = state.range(0) == 1;
     const std::string kept = FreshFolder();
     std::vector<double> game, bare;
+    std::map<std::string, std::vector<double>> phases;
     for (auto _ : state) {
         const std::string home = later ? kept : FreshFolder();
         const std::string log = "/dev/stdout";
-        const double g = SecondsToFirstFrame({GameBinary(), "--log", log}, home);
-        const double b = SecondsToFirstFrame({BARE_WINDOW_BINARY}, home);
+        std::string said, ignored;
+        const double g = SecondsToFirstFrame({GameBinary(), "--log", log}, home, said);
+        const double b = SecondsToFirstFrame({BARE_WINDOW_BINARY}, home, ignored);
+        AddPhases(said, phases);
         if (!later) std::filesystem::remove_all(home);
         if (g < 0 || b < 0) {
             state.SkipWithError("a program did not show its first frame");
@@ -158,6 +182,7 @@ void BM_WindowFirstFrame(benchmark::State& state) {
     const Spread gs = SpreadOf(game), bs = SpreadOf(bare);
     Report(state, "game", gs);
     Report(state, "bare", bs);
+    for (const auto& [name, ms] : phases) state.counters["phase_" + name + "_median_ms"] = SpreadOf(ms).median;
     state.counters["ratio"] = bs.median > 0 ? gs.median / bs.median : 0;
     state.counters["goal_ratio"] = bs.median > 0 ? gs.median / bs.median / 2 : 0;
 }

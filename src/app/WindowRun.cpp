@@ -35,6 +35,7 @@
 #include "platform/window/BrowserPage.h"
 #include "platform/window/FrameLoop.h"
 #include "platform/window/GlRenderer.h"
+#include "platform/window/UiArt.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowInput.h"
 
@@ -66,6 +67,30 @@ std::string ProgramCacheBeside(const std::string& storePath) {
     return (std::filesystem::path(storePath).parent_path() / "shader-cache.bin").string();
 }
 
+// The moments the start-up passed, for the log line that splits the wait for the first frame.
+class StartPhases {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    explicit StartPhases(Clock::time_point started) : last(started) {}
+    // Ends the phase `name` now.
+    void End(const char* name) {
+        const Clock::time_point now = Clock::now();
+        line += std::string(line.empty() ? "" : ", ") + name + " " + std::to_string(Milliseconds(now - last)) + " ms";
+        last = now;
+    }
+    // "start-up: content 2 ms, window 120 ms, ..." with the phases ended so far.
+    std::string Line() const { return "start-up: " + line; }
+
+private:
+    static long long Milliseconds(Clock::duration d) {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(d).count();
+    }
+
+    Clock::time_point last;
+    std::string line;
+};
+
 // Window and renderer, or a message saying why there are none.
 struct Display {
     std::unique_ptr<engine::Window> window;
@@ -73,15 +98,18 @@ struct Display {
 };
 
 // The renderer keeps its built shader programs in `programCache` (empty: nowhere).
-bool OpenDisplay(bool offscreen, const std::string& programCache, Display& display, int width = 1280,
-                 int height = 720) {
+// `phases`, when given, gets the window's and the renderer's phases.
+bool OpenDisplay(bool offscreen, const std::string& programCache, Display& display, StartPhases* phases = nullptr,
+                 int width = 1280, int height = 720) {
     std::string error;
     engine::WindowOptions options;
     options.offscreen = offscreen;
     options.width = width;
     options.height = height;
     display.window = engine::Window::Open(options, error);
+    if (phases) phases->End("window");
     if (display.window) display.renderer = std::make_unique<engine::GlRenderer>(error, programCache);
+    if (phases) phases->End("renderer");
     if (!display.window || !error.empty()) {
         std::fprintf(stderr, "taxi: %s\n", error.c_str());
         return false;
@@ -139,8 +167,10 @@ struct WindowGame {
     engine::GlRenderer* renderer = nullptr;
     bool focused = true;
     std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
-    // When the program started; the log says how long the first frame took to show.
+    // When the program started; the log says how long the first frame took to show, and how
+    // long each phase of the start took.
     std::chrono::steady_clock::time_point started;
+    StartPhases phases{started};
     bool shown = false;
     // --fps: frames drawn since the second that began at `countFrom`.
     bool showFps = false;
@@ -163,6 +193,8 @@ void CountFrame(WindowGame& game, std::chrono::steady_clock::time_point now) {
 void NoteFirstFrame(WindowGame& game) {
     if (game.shown) return;
     game.shown = true;
+    game.phases.End("first frame");
+    engine::Log::Write(game.phases.Line());
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - game.started);
     engine::Log::Write("first frame shown " + std::to_string(ms.count()) + " ms after start");
 }
@@ -195,9 +227,11 @@ bool PlayFrame(WindowGame& game, Display& display) {
     return true;
 }
 
-int PlayInWindow(Display& display, const Options& options, std::chrono::steady_clock::time_point started) {
+int PlayInWindow(Display& display, const Options& options, std::chrono::steady_clock::time_point started,
+                 const StartPhases& phases) {
     auto game = std::make_shared<WindowGame>();
     game->started = started;
+    game->phases = phases;
     game->window = display.window.get();
     game->renderer = display.renderer.get();
     game->engine.AddSystem(game->renderer);
@@ -213,6 +247,7 @@ int PlayInWindow(Display& display, const Options& options, std::chrono::steady_c
     engine::SecondaryAds::settings().autoClose = -1.0;
     KeyboardShortcuts::Install();
     game->engine.LoadFirstScene();
+    game->phases.End("sound and adverts");
     // In the browser the loop outlives this call's frame: the display moves into the frame.
     auto kept = std::make_shared<Display>(std::move(display));
     engine::RunFrames([game, kept] { return PlayFrame(*game, *kept); });
@@ -333,26 +368,32 @@ int Shoot(Display& display, const Options& options, const std::vector<ScriptStep
 
 int RunWindow(const Options& options) {
     const auto started = std::chrono::steady_clock::now();
+    engine::UiArtInBackground art;
+    StartPhases phases(started);
     if (int status = LoadContent(options)) return status;
+    phases.End("content");
     std::error_code ignored;
     std::filesystem::create_directories(engine::UserDataFolder(), ignored);
     const std::string path = options.prefsPath.empty() ? engine::DefaultPrefsPath() : options.prefsPath;
     Display display;
-    if (!OpenDisplay(false, ProgramCacheBeside(path), display)) return 1;
+    if (!OpenDisplay(false, ProgramCacheBeside(path), display, &phases)) return 1;
     // In the browser the log goes to the console, not into the saved folder.
     const std::string logFile = options.logFile.empty() ? engine::UserDataFolder() + "/taxi.log" : options.logFile;
     if (!engine::PrepareBrowserPage() && !engine::Log::ToFile(logFile))
         std::fprintf(stderr, "taxi: cannot open the log file %s; the log goes to standard error\n", logFile.c_str());
-    return WithGame(engine::PrefsStore::Open(path), [&] { return PlayInWindow(display, options, started); });
+    std::unique_ptr<engine::PrefsStore> store = engine::PrefsStore::Open(path);
+    phases.End("store");
+    return WithGame(std::move(store), [&] { return PlayInWindow(display, options, started, phases); });
 }
 
 int RunScreenshot(const Options& options) {
+    engine::UiArtInBackground art;
     std::vector<ScriptStep> steps;
     if (int status = PrepareRun(options, steps)) return status;
     if (int status = LoadContent(options)) return status;
     Display display;
     const std::string programCache = options.prefsPath.empty() ? "" : ProgramCacheBeside(options.prefsPath);
-    if (!OpenDisplay(true, programCache, display, options.width, options.height)) return 1;
+    if (!OpenDisplay(true, programCache, display, nullptr, options.width, options.height)) return 1;
     // Without --prefs the run has a store of its own, so a screenshot neither reads nor changes
     // the player's progress.
     auto store = options.prefsPath.empty() ? engine::PrefsStore::InMemory() : engine::PrefsStore::Open(options.prefsPath);

@@ -19,6 +19,7 @@
 #include "platform/ui/UI.h"
 #include "platform/window/RendererImpl.h"
 #include "platform/window/TextLayout.h"
+#include "platform/window/UiArt.h"
 
 namespace engine::gl {
 namespace {
@@ -95,7 +96,10 @@ bool UiPass::Init(std::string& error, ProgramCache* cache) {
     glBindTexture(GL_TEXTURE_2D, atlas);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, icons.width(), icons.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  icons.rgba().data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    const std::vector<MipLevel>& levels = IconAtlasLevels();
+    for (std::size_t i = 0; i < levels.size(); ++i)
+        glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i + 1), GL_RGBA, levels[i].width, levels[i].height, 0,
+                     GL_RGBA, GL_UNSIGNED_BYTE, levels[i].rgba.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
