@@ -1,8 +1,9 @@
 // Cost of one physics step through our engine against the same world stepped by Bullet alone,
 // side by side in one run: a ray-cast player car, cars on wheel colliders, static and kinematic
 // bodies and six trigger zones per car that the cars drive through (their stay callbacks
-// counted). Both worlds let resting bodies sleep alike (awake_ours and awake_raw show it). The
-// counts of cars and of bodies are parameters, so the cost can be read as a curve.
+// counted). Both worlds let resting bodies sleep alike (awake_ours and awake_raw show it), and
+// both read every wheel's pose after each step to place its picture, as the game draws its cars.
+// The counts of cars and of bodies are parameters, so the cost can be read as a curve.
 // goal_ratio under 1 meets the goal of at most 1.15 times the raw step.
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <benchmark/benchmark.h>
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CpuClock.h"
@@ -87,6 +89,19 @@ struct SteadyDriver final : VehicleInputSource {
     VehicleInput Read() override { return {kPlayerSteer, 0.6f, 0.0f, false}; }
 };
 
+// Places each wheel's picture on its wheel every frame, as the game's AI cars do.
+struct WheelPictures final : Behaviour {
+    std::vector<std::pair<Ref<WheelCollider>, Ref<Transform>>> wheels;
+    void Update() override {
+        Vector3 position;
+        Quaternion rotation;
+        for (auto& [wheel, picture] : wheels) {
+            wheel->GetWorldPose(position, rotation);
+            picture->SetPositionAndRotation(position, rotation);
+        }
+    }
+};
+
 struct ZoneCounter final : Behaviour {
     long stays = 0;
     void OnTriggerStay(Collider& other) override {
@@ -142,14 +157,25 @@ struct OurWorld {
         car->AddComponent<Rigidbody>()->SetDrag(kDrag);
         return car;
     }
-    void PlayerCar() { Body(0)->AddComponent<VehicleController>()->SetInputSource(&driver); }
+    static Ref<Transform> Picture(Ref<GameObject>& car) {
+        return GameObject::Create("WheelPicture", car->transform())->transform();
+    }
+    void PlayerCar() {
+        auto car = Body(0);
+        auto controller = car->AddComponent<VehicleController>();
+        controller->SetInputSource(&driver);
+        for (int i = 0; i < static_cast<int>(kMounts.size()); ++i)
+            controller->SetWheelVisual(i, Picture(car).Get());
+    }
     void WheeledCar(int c) {
         auto car = Body(c);
         car->GetComponent<Rigidbody>()->SetMass(1200.0f);
+        auto pictures = car->AddComponent<WheelPictures>();
         for (std::size_t i = 0; i < kMounts.size(); ++i) {
             auto child = GameObject::Create("Wheel", car->transform());
             child->transform()->SetLocalPosition(V(kMounts[i]));
             auto wheel = child->AddComponent<WheelCollider>();
+            pictures->wheels.emplace_back(wheel, Picture(car));
             wheel->SetRadius(0.35f);
             wheel->SetSuspensionDistance(0.3f);
             if (i < 2) wheel->SetSteerAngle(kCarSteerDegrees);
@@ -203,6 +229,7 @@ struct RawWorld {
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
     std::vector<std::unique_ptr<btCollisionObject>> objects;
     std::vector<std::unique_ptr<btRaycastVehicle>> vehicles;
+    std::vector<btTransform> wheelPictures;  // where each wheel is drawn
 
     explicit RawWorld(const Counts& n) {
         world.setGravity({0, -9.81f, 0});
@@ -284,7 +311,20 @@ struct RawWorld {
         vehicles.push_back(std::move(vehicle));
         objects.push_back(std::move(body));
     }
-    void Step() { world.stepSimulation(kStep, 0, kStep); }
+    void Step() {
+        world.stepSimulation(kStep, 0, kStep);
+        PlaceWheelPictures();
+    }
+    void PlaceWheelPictures() {
+        wheelPictures.clear();
+        for (auto& v : vehicles) {
+            for (int i = 0; i < v->getNumWheels(); ++i) {
+                v->updateWheelTransform(i, false);
+                wheelPictures.push_back(v->getWheelInfo(i).m_worldTransform);
+            }
+        }
+        benchmark::DoNotOptimize(wheelPictures.data());
+    }
     btCollisionWorld& collisionWorld() { return world; }
     float PlayerSpeed() const {
         return vehicles.front()->getRigidBody()->getLinearVelocity().length() * 3.6f;
