@@ -1,10 +1,11 @@
 // Cost of one physics step through our engine against the same world stepped by Bullet alone,
 // side by side in one run: a ray-cast player car, cars on wheel colliders, static and kinematic
 // bodies and six trigger zones per car that the cars drive through (their stay callbacks
-// counted). Both worlds let resting bodies sleep alike (awake_ours and awake_raw show it), and
-// both read every wheel's pose after each step to place its picture, as the game draws its cars.
-// The counts of cars and of bodies are parameters, so the cost can be read as a curve.
-// goal_ratio under 1 meets the goal of at most 1.15 times the raw step.
+// counted; the raw world finds the same overlaps in its contacts). Both worlds let resting bodies
+// sleep alike (awake_ours and awake_raw show it), and both read every wheel's pose after each step
+// to place its picture, as the game draws its cars. The counts of cars and of bodies are
+// parameters, so the cost can be read as a curve. goal_ratio under 1 meets the goal of at most 1.15
+// times the raw step.
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
@@ -230,6 +231,7 @@ struct RawWorld {
     std::vector<std::unique_ptr<btCollisionObject>> objects;
     std::vector<std::unique_ptr<btRaycastVehicle>> vehicles;
     std::vector<btTransform> wheelPictures;  // where each wheel is drawn
+    long zoneOverlaps = 0;                   // car and zone overlapping, summed over steps
 
     explicit RawWorld(const Counts& n) {
         world.setGravity({0, -9.81f, 0});
@@ -274,8 +276,11 @@ struct RawWorld {
         btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, Box({2, 1, 0.5f}));
         info.m_startWorldTransform.setOrigin(at);
         auto body = std::make_unique<btRigidBody>(info);
-        body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
-        // Left free to fall asleep once still, as our kinematic bodies do.
+        // A body without mass starts out static. Kinematic alone, as ours are, Bullet keeps it
+        // among its moving bodies and lets it fall asleep when still and wake when moved;
+        // static as well, it would never be visited again, nor sleep once moved.
+        const int flags = body->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT;
+        body->setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
         body->setSleepingThresholds(kSleepLinear, kSleepAngular);
         world.addRigidBody(body.get(), btBroadphaseProxy::KinematicFilter,
                            btBroadphaseProxy::DefaultFilter);
@@ -303,17 +308,35 @@ struct RawWorld {
             vehicle->addWheel(kMounts[i], {0, -1, 0}, {-1, 0, 0}, 0.3f, 0.35f, tuning, i < 2);
             vehicle->getWheelInfo(static_cast<int>(i)).m_rollInfluence = 0.1f;
         }
-        const float steer = c == 0 ? kPlayerSteer * 32.0f : kCarSteerDegrees;
-        const float drive = c == 0 ? 0.6f * 6000.0f / 2.0f : kCarTorque / 0.35f;
-        for (int i = 0; i < 2; ++i) vehicle->setSteeringValue(steer * 0.0174533f, i);
-        for (int i = 2; i < 4; ++i) vehicle->applyEngineForce(drive, i);
         world.addAction(vehicle.get());
         vehicles.push_back(std::move(vehicle));
         objects.push_back(std::move(body));
     }
+    // Controls are handed to each car every step, as a game's input would be.
     void Step() {
+        for (std::size_t c = 0; c < vehicles.size(); ++c) Drive(c);
         world.stepSimulation(kStep, 0, kStep);
+        CountZoneOverlaps();
         PlaceWheelPictures();
+    }
+    void Drive(std::size_t c) {
+        btRaycastVehicle& vehicle = *vehicles[c];
+        const float steer = c == 0 ? kPlayerSteer * 32.0f : kCarSteerDegrees;
+        const float drive = c == 0 ? 0.6f * 6000.0f / 2.0f : kCarTorque / 0.35f;
+        for (int i = 0; i < 2; ++i) vehicle.setSteeringValue(steer * 0.0174533f, i);
+        for (int i = 2; i < 4; ++i) vehicle.applyEngineForce(drive, i);
+    }
+    // What a game needs to know of its zones: which cars are in one, from the step's contacts.
+    void CountZoneOverlaps() {
+        for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+            const btPersistentManifold& m = *dispatcher.getManifoldByIndexInternal(i);
+            if (m.getBody0()->hasContactResponse() && m.getBody1()->hasContactResponse()) continue;
+            for (int k = 0; k < m.getNumContacts(); ++k) {
+                if (m.getContactPoint(k).getDistance() > 0.0f) continue;
+                ++zoneOverlaps;
+                break;
+            }
+        }
     }
     void PlaceWheelPictures() {
         wheelPictures.clear();
@@ -367,7 +390,9 @@ void BM_PhysicsStep(benchmark::State& state) {
     state.counters["raw_us"] = rawNs / n / 1000.0;
     state.counters["ratio"] = oursNs / rawNs;
     state.counters["goal_ratio"] = oursNs / rawNs / kGoalRatio;
+    // Ours counts stays (a pair's steps after its first); raw counts every overlapping step.
     state.counters["zone_stays"] = static_cast<double>(ours.Stays());
+    state.counters["zone_overlaps_raw"] = static_cast<double>(raw.zoneOverlaps);
     state.counters["cars"] = counts.cars;
     state.counters["bodies"] = counts.kinematic + counts.statics();
     state.counters["awake_ours"] = Awake(ours.world());
