@@ -7,6 +7,7 @@
 #include <string>
 
 #include "VehicleFixture.h"
+#include "platform/physics/Physics.h"
 #include "platform/vehicle/WheelCollider.h"
 
 namespace engine {
@@ -19,7 +20,7 @@ constexpr float kRadius = 0.35f;
 constexpr float kSuspension = 0.3f;
 
 class WheelColliderTest : public VehicleFixture {
-protected:
+  protected:
     // A coded car: body and four wheel colliders on children, settled on flat ground.
     void BuildCar(bool settle = true) {
         MakeGround();
@@ -113,6 +114,23 @@ TEST_F(WheelColliderTest, APositiveSteerAngleTurnsRight) {
     const Vector3 axle = rotation * Vector3::right();
     EXPECT_NEAR(Vector3::SignedAngle(car->transform()->right(), axle, car->transform()->up()),
                 25.0f, 1.0f);
+}
+
+// A wheel is drawn where the last step put it: moving the car (and a query that brings the
+// move into the physics world) before the pose is first read does not carry the wheel along.
+TEST_F(WheelColliderTest, AWheelIsDrawnWhereTheLastStepLeftItUntilTheNextStep) {
+    BuildCar();
+    const Vector3 mount = car->transform()->TransformPoint(kMounts[0]);
+    car->transform()->SetPosition(Position() + Vector3(100.0f, 0.0f, 0.0f));
+    RaycastHit hit;
+    EXPECT_TRUE(Physics::Raycast(Position() + Vector3(0.0f, 5.0f, 0.0f), Vector3::down(), hit));
+    Vector3 position;
+    Quaternion rotation;
+    wheels[0]->GetWorldPose(position, rotation);
+    EXPECT_LT(Vector3::Distance(position, mount), 0.5f);
+    StepSeconds(0.1f);
+    wheels[0]->GetWorldPose(position, rotation);
+    EXPECT_LT(Vector3::Distance(position, car->transform()->TransformPoint(kMounts[0])), 0.5f);
 }
 
 // The pursuit cars freeze by turning kinematic: their wheels must leave the body alone.
