@@ -170,20 +170,45 @@ struct RawSensorRay final : btCollisionWorld::ClosestRayResultCallback {
     const btCollisionObject* self;
 };
 
-// The same three sensor rays that each pursuit car casts, straight on Bullet.
-double RawRays(engine::Engine& engine, const std::vector<engine::Ref<AIDriving>>& cars) {
+// One pursuit car's sensors as a program on Bullet alone would keep them: fixed offsets in the
+// car body's frame, placed on the body's pose at each cast.
+struct RawSensors {
+    const btRigidBody* body = nullptr;
+    btVector3 from[3], along[3];
+};
+
+constexpr float kSensorLengths[3] = {10.0f, 10.0f, 5.0f};
+
+// The right, left and front sensors of `car` in its Bullet body's frame (which sits at the centre
+// of mass). They are fixed to the car, so this is read once, outside the time.
+RawSensors SensorsOf(AIDriving& car) {
+    RawSensors raw;
+    raw.body = engine::bullet::Body(*car.rb);
+    const engine::Transform& self = *car.transform();
+    const engine::Vector3 centre = car.rb->centerOfMass();
+    const engine::Transform* sensors[] = {car.right.Get(), car.left.Get(), car.front.Get()};
+    for (int i = 0; i < 3; ++i) {
+        raw.from[i] = engine::bullet::ToBt(self.InverseTransformPoint(sensors[i]->position()) - centre);
+        raw.along[i] = engine::bullet::ToBt(self.InverseTransformDirection(sensors[i]->forward()));
+    }
+    return raw;
+}
+
+// The same three sensor rays that each pursuit car casts, straight on Bullet, from where the
+// car's body stands in the world they are cast in. (The scene's transforms would be the poses of
+// the frame before the raw step: rays from there start inside their own car, or behind it, and
+// miss most of what the car's own sensors see.)
+double RawRays(engine::Engine& engine, const std::vector<RawSensors>& cars) {
     btDiscreteDynamicsWorld& world = engine::bullet::World(engine.ActiveScene());
     Clock::time_point start = Clock::now();
-    for (const engine::Ref<AIDriving>& car : cars) {
-        const btCollisionObject* self = engine::bullet::Body(*car->rb);
-        const engine::Transform* sensors[] = {car->right.Get(), car->left.Get(), car->front.Get()};
-        const float lengths[] = {10.0f, 10.0f, 5.0f};
+    for (const RawSensors& car : cars) {
+        const btTransform& pose = car.body->getWorldTransform();
         for (int i = 0; i < 3; ++i) {
-            const btVector3 from = engine::bullet::ToBt(sensors[i]->position());
-            const btVector3 to = from + engine::bullet::ToBt(sensors[i]->forward()) * lengths[i];
-            RawSensorRay ray(from, to, self);
+            const btVector3 from = pose * car.from[i];
+            const btVector3 to = from + pose.getBasis() * car.along[i] * kSensorLengths[i];
+            RawSensorRay ray(from, to, car.body);
             world.rayTest(from, to, ray);
-            benchmark::DoNotOptimize(ray.m_closestHitFraction);
+            benchmark::DoNotOptimize(ray.m_collisionObject);
         }
     }
     return Since(start);
@@ -230,7 +255,8 @@ void BM_ChaseFrame(benchmark::State& state) {
             taxi->hitCounter = 0;
             driver.Think(ignore);
             // The level's own pursuit cars join the chase when the taxi passes a checkpoint.
-            const std::vector<engine::Ref<AIDriving>> all = engine::FindObjectsOfType<AIDriving>();
+            std::vector<RawSensors> all;
+            for (const engine::Ref<AIDriving>& car : engine::FindObjectsOfType<AIDriving>()) all.push_back(SensorsOf(*car));
             const bool rawFirst = i % 2 == 0;
             double raw = rawFirst ? RawStep(engine) + RawRays(engine, all) : 0;
             const long allocatedBefore = allocations.load();
