@@ -52,6 +52,18 @@ size_t NearestLeg(const std::vector<Vector3>& points, Vector3 p) {
     return best;
 }
 
+// What snprintf wrote into `room`, cut to what fits.
+std::string_view Written(std::span<char> room, int length) {
+    if (length <= 0 || room.empty()) return {};
+    return {room.data(), std::min(static_cast<size_t>(length), room.size() - 1)};
+}
+
+// The HUD's lines change far less often than frames pass: a label is only given a new text
+// when what it says changes.
+void Show(engine::Text& label, std::string_view text) {
+    if (label.text() != text) label.SetText(text);
+}
+
 // A beacon: a tall thin pillar with a block on top, seen over the roofs from anywhere near. It
 // starts above head height, so the passenger under it stays in view.
 Ref<engine::GameObject> Beacon(const std::string& name, Color colour) {
@@ -99,16 +111,16 @@ void ShowTurn(engine::Image& arrow, const GuidanceRoute& route) {
     if (!arrow.sprite() || arrow.sprite()->proceduralId != icon) arrow.SetSprite(ui::IconSprite(icon));
 }
 
-std::string GuidanceText(const GuidanceRoute& route) {
-    char text[64];
+std::string_view GuidanceText(const GuidanceRoute& route, std::span<char> room) {
     if (route.remaining < 15.0f) return "Arriving";
+    int length = 0;
     if (route.turn == 0) {
-        std::snprintf(text, sizeof text, "Straight on for %d m", static_cast<int>(route.remaining));
+        length = std::snprintf(room.data(), room.size(), "Straight on for %d m", static_cast<int>(route.remaining));
     } else {
-        std::snprintf(text, sizeof text, "Turn %s in %d m", route.turn > 0 ? "right" : "left",
-                      static_cast<int>(route.toTurn));
+        length = std::snprintf(room.data(), room.size(), "Turn %s in %d m", route.turn > 0 ? "right" : "left",
+                               static_cast<int>(route.toTurn));
     }
-    return text;
+    return Written(room, length);
 }
 
 DrivingHud::DrivingHud(const CityLayout& city) : city(city), roads(city) {}
@@ -120,7 +132,9 @@ void DrivingHud::Update() {
     if (!taxi) return HideGuidance();
     Ref<engine::VehicleController> vehicle = game->currentPlayer->GetComponent<engine::VehicleController>();
     if (speedometer && vehicle) {
-        speedometer->SetText(std::to_string(static_cast<int>(vehicle->CurrentSpeed() + 0.5f)) + " km/h");
+        char room[32];
+        const int kmh = static_cast<int>(vehicle->CurrentSpeed() + 0.5f);
+        Show(*speedometer, Written(room, std::snprintf(room, sizeof room, "%d km/h", kmh)));
     }
     ShowBelt(game->seatbelt);
     ShowDamage(*game, *taxi);
@@ -178,11 +192,13 @@ void DrivingHud::ShowGuidance(GameManager& game, const PlayerController& taxi) {
     if (moved || engine::Time::timeAsDouble() - plannedAt > kReplanSeconds) Plan(car, goal);
     route.Measure(car.position());
     if (guidancePanel) guidancePanel->SetActive(true);
-    if (guidance) guidance->SetText(GuidanceText(route));
+    char room[64];
+    if (guidance) Show(*guidance, GuidanceText(route, room));
     if (turnIcon) ShowTurn(*turnIcon, route);
     if (guidanceDistance) {
         static const char* const kWhat[] = {"Passenger", "Drop-off", "Coin"};
-        guidanceDistance->SetText(std::string(kWhat[goal.kind]) + " " + std::to_string(static_cast<int>(route.remaining)) + " m");
+        const int metres = static_cast<int>(route.remaining);
+        Show(*guidanceDistance, Written(room, std::snprintf(room, sizeof room, "%s %d m", kWhat[goal.kind], metres)));
     }
     Ref<engine::GameObject> shown = goal.kind == Goal::Passenger ? passengerBeacon : zoneBeacon;
     Ref<engine::GameObject> other = goal.kind == Goal::Passenger ? zoneBeacon : passengerBeacon;
@@ -200,7 +216,8 @@ void DrivingHud::Plan(const engine::Transform& car, const Goal& goal) {
     const Vector3 to = passenger ? goal.at + Vector3::Cross(Vector3::up(), goal.arrive) * -4.5f : goal.at;
     // A coin may lie in either lane: the trail runs down the middle of the road to it.
     const float lane = goal.kind == Goal::Coin ? 0.0f : city.roadWidth / 4;
-    route.points = KeepRight(roads.Route(car.position(), to, car.forward(), goal.arrive), lane);
+    roads.Route(car.position(), to, car.forward(), goal.arrive, centreline);
+    KeepRight(centreline, lane, route.points);
     planned = goal;
     hasPlan = true;
     plannedAt = engine::Time::timeAsDouble();
@@ -243,7 +260,7 @@ void DrivingHud::HideGuidance() {
 void DrivingHud::ShowBelt(bool fastened) {
     if (driverStrap) driverStrap->SetActive(fastened);
     if (driverLoose) driverLoose->SetActive(!fastened);
-    if (beltCaption) beltCaption->SetText(fastened ? "BELT ON" : "BELT OFF");
+    if (beltCaption) Show(*beltCaption, fastened ? "BELT ON" : "BELT OFF");
     if (beltButton) beltButton->color = fastened ? Color(0.2f, 0.75f, 0.3f) : Color(0.9f, 0.25f, 0.2f);
 }
 

@@ -4,7 +4,9 @@
 // pursuit.
 #pragma once
 
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "content/City.h"
@@ -36,8 +38,9 @@ struct GuidanceRoute {
     void Measure(engine::Vector3 car);
 };
 
-// The text of the guidance line: "Turn right in 40 m", "Straight on for 120 m", "Arriving".
-std::string GuidanceText(const GuidanceRoute& route);
+// The text of the guidance line: "Turn right in 40 m", "Straight on for 120 m", "Arriving",
+// written into `room` where it is made up (64 characters hold every line).
+std::string_view GuidanceText(const GuidanceRoute& route, std::span<char> room);
 // The icon the guidance panel shows beside it: "arrow-left", "arrow-right", "arrow-straight",
 // "arrow-uturn", or "pin" on arriving.
 std::string TurnIcon(const GuidanceRoute& route);
@@ -88,6 +91,7 @@ private:
     engine::Ref<GameManager> coinsOf;  // and a bonus level's coins; a taken coin is gone
     engine::RefVector<CoinPickup> coins;
     GuidanceRoute route;
+    std::vector<engine::Vector3> centreline;  // the route along the road's middle, as planned
     Goal planned;
     bool hasPlan = false;
     double plannedAt = -1;

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 #include <limits>
-#include <queue>
+#include <functional>
 
 using engine::Vector3;
 
@@ -66,21 +66,24 @@ Vector3 RoadGraph::Snap(Vector3 point) const {
 }
 
 // A* from the start point (on fromEdge) to the goal point (on toEdge) over states "at node n,
-// having come along edge e", so that no route turns back on the road it came by. Returns the
-// intersections passed in order; empty when no way exists.
-std::vector<int> RoadGraph::Search(int fromEdge, Vector3 start, int toEdge, Vector3 goal,
-                                   Vector3 forward, Vector3 arrive) const {
+// having come along edge e", so that no route turns back on the road it came by. Leaves the
+// intersections passed in order in search.path; empty when no way exists.
+void RoadGraph::Search(int fromEdge, Vector3 start, int toEdge, Vector3 goal, Vector3 forward,
+                       Vector3 arrive) const {
     const int edgeCount = static_cast<int>(edges.size());
     auto state = [edgeCount](int node, int edge) { return node * edgeCount + edge; };
-    std::vector<float> cost(nodes.size() * edges.size(), std::numeric_limits<float>::max());
-    std::vector<int> previous(cost.size(), -1);
-    using Entry = std::pair<float, int>;  // estimated total, state
-    std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
+    std::vector<float>& cost = search.cost;
+    std::vector<int>& previous = search.previous;
+    std::vector<Scratch::Entry>& open = search.open;  // a heap, nearest estimate on top
+    cost.assign(nodes.size() * edges.size(), std::numeric_limits<float>::max());
+    previous.assign(cost.size(), -1);
+    open.clear();
     auto push = [&](int node, int edge, float c, int from) {
         int s = state(node, edge);
         if (c >= cost[s]) return;
         cost[s] = c, previous[s] = from;
-        open.push({c + Vector3::Distance(nodes[node], goal), s});
+        open.push_back({c + Vector3::Distance(nodes[node], goal), s});
+        std::push_heap(open.begin(), open.end(), std::greater<>());
     };
     for (int n : {edges[fromEdge].a, edges[fromEdge].b})
         if (Vector3::Dot(nodes[n] - start, forward) >= 0) push(n, fromEdge, Vector3::Distance(start, nodes[n]), -1);
@@ -88,8 +91,9 @@ std::vector<int> RoadGraph::Search(int fromEdge, Vector3 start, int toEdge, Vect
     int reached = -1;
     float best = std::numeric_limits<float>::max();
     while (!open.empty()) {
-        auto [estimate, s] = open.top();
-        open.pop();
+        std::pop_heap(open.begin(), open.end(), std::greater<>());
+        auto [estimate, s] = open.back();
+        open.pop_back();
         if (estimate >= best) break;
         int n = s / edgeCount, via = s % edgeCount;
         bool entersAlong = Vector3::Dot(goal - nodes[n], arrive) >= 0;
@@ -103,10 +107,9 @@ std::vector<int> RoadGraph::Search(int fromEdge, Vector3 start, int toEdge, Vect
             push(next, e, cost[s] + Vector3::Distance(nodes[n], nodes[next]), s);
         }
     }
-    std::vector<int> path;
-    for (int s = reached; s != -1; s = previous[s]) path.push_back(s / edgeCount);
-    std::reverse(path.begin(), path.end());
-    return path;
+    search.path.clear();
+    for (int s = reached; s != -1; s = previous[s]) search.path.push_back(s / edgeCount);
+    std::reverse(search.path.begin(), search.path.end());
 }
 
 std::vector<Vector3> RoadGraph::Route(Vector3 from, Vector3 to) const {
@@ -118,28 +121,46 @@ std::vector<Vector3> RoadGraph::Route(Vector3 from, Vector3 to, Vector3 forward)
 }
 
 std::vector<Vector3> RoadGraph::Route(Vector3 from, Vector3 to, Vector3 forward, Vector3 arrive) const {
+    std::vector<Vector3> route;
+    Route(from, to, forward, arrive, route);
+    return route;
+}
+
+void RoadGraph::Route(Vector3 from, Vector3 to, Vector3 forward, Vector3 arrive,
+                      std::vector<Vector3>& route) const {
+    route.clear();
     Vector3 start, goal;
     forward.y = arrive.y = 0;
     int fromEdge = NearestEdge(from, start), toEdge = NearestEdge(to, goal);
-    if (fromEdge < 0 || toEdge < 0) return {};
+    if (fromEdge < 0 || toEdge < 0) return;
     if (fromEdge == toEdge && Vector3::Dot(goal - start, forward) >= 0 &&
-        Vector3::Dot(goal - start, arrive) >= 0)
-        return {start, goal};
-    std::vector<int> path = Search(fromEdge, start, toEdge, goal, forward, arrive);
-    if (path.empty()) return {};
-    std::vector<Vector3> route{start};
+        Vector3::Dot(goal - start, arrive) >= 0) {
+        route = {start, goal};
+        return;
+    }
+    Search(fromEdge, start, toEdge, goal, forward, arrive);
+    if (search.path.empty()) return;
+    route.push_back(start);
     auto add = [&route](Vector3 p) {
         // A start or goal right on an intersection would repeat it.
         if ((p - route.back()).sqrMagnitude() > 1e-4f) route.push_back(p);
     };
-    for (int n : path) add(nodes[n]);
+    for (int n : search.path) add(nodes[n]);
     add(goal);
-    return route;
 }
 
 std::vector<Vector3> KeepRight(const std::vector<Vector3>& route, float offset) {
-    if (route.size() < 2) return route;
     std::vector<Vector3> lane;
+    KeepRight(route, offset, lane);
+    return lane;
+}
+
+void KeepRight(const std::vector<Vector3>& route, float offset, std::vector<Vector3>& lane) {
+    lane.clear();
+    if (route.size() < 2) {
+        lane = route;
+        return;
+    }
     lane.push_back(route.front() + RightOf(route[1] - route[0]) * offset);
     for (size_t i = 1; i + 1 < route.size(); ++i) {
         Vector3 in = RightOf(route[i] - route[i - 1]), out = RightOf(route[i + 1] - route[i]);
@@ -149,5 +170,4 @@ std::vector<Vector3> KeepRight(const std::vector<Vector3>& route, float offset) 
         lane.push_back(route[i] + (along > 0.5f ? in : in + out) * offset);
     }
     lane.push_back(route.back() + RightOf(route.back() - route[route.size() - 2]) * offset);
-    return lane;
 }

@@ -3,6 +3,7 @@
 // points along the road centrelines.
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "content/City.h"
@@ -23,6 +24,9 @@ public:
     // As above, arriving at `to` travelling along `arrive` (a zone that lies in one lane).
     std::vector<engine::Vector3> Route(engine::Vector3 from, engine::Vector3 to,
                                        engine::Vector3 forward, engine::Vector3 arrive) const;
+    // The same route written into `route`, whose memory is kept (a HUD replans as it drives).
+    void Route(engine::Vector3 from, engine::Vector3 to, engine::Vector3 forward,
+               engine::Vector3 arrive, std::vector<engine::Vector3>& route) const;
     // Takes the road between neighbouring intersections (i, j) and (k, l) out of every route.
     void CloseRoad(int i, int j, int k, int l);
 
@@ -36,8 +40,19 @@ private:
     int NearestEdge(engine::Vector3 point, engine::Vector3& onEdge) const;
     // `forward` zero: both ends of the start's road are open to the search; `arrive` zero:
     // the goal may be entered from either end of its road.
-    std::vector<int> Search(int fromEdge, engine::Vector3 start, int toEdge, engine::Vector3 goal,
-                            engine::Vector3 forward, engine::Vector3 arrive) const;
+    void Search(int fromEdge, engine::Vector3 start, int toEdge, engine::Vector3 goal,
+                engine::Vector3 forward, engine::Vector3 arrive) const;
+
+    // The search's working memory, kept from one search to the next so that planning again
+    // allocates nothing (the graph is only used from the main thread).
+    struct Scratch {
+        using Entry = std::pair<float, int>;  // estimated total, state
+        std::vector<float> cost;
+        std::vector<int> previous;
+        std::vector<Entry> open;
+        std::vector<int> path;
+    };
+    mutable Scratch search;
 
     int columns;
     std::vector<engine::Vector3> nodes;
@@ -48,3 +63,5 @@ private:
 // The route moved `offset` metres to the right of its direction of travel, the lane a car keeps
 // to; corners meet where the two offset lines cross.
 std::vector<engine::Vector3> KeepRight(const std::vector<engine::Vector3>& route, float offset);
+// The same lane written into `lane` (which must not be `route`), its memory kept.
+void KeepRight(const std::vector<engine::Vector3>& route, float offset, std::vector<engine::Vector3>& lane);

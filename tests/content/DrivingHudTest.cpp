@@ -43,7 +43,8 @@ TEST(GuidanceRouteTest, TellsTheNextTurnAndTheDistanceLeftInWordsAndAsAnArrow) {
         GuidanceRoute route;
         route.points = c.points;
         route.Measure(c.car);
-        EXPECT_EQ(GuidanceText(route), c.text);
+        char room[64];
+        EXPECT_EQ(GuidanceText(route, room), c.text);
         EXPECT_EQ(TurnIcon(route), c.icon);
         EXPECT_NEAR(route.remaining, static_cast<float>(c.remaining), 1.0f);
     }

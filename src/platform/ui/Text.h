@@ -45,7 +45,9 @@ public:
     Color outlineColor{0.05f, 0.05f, 0.1f, 0.85f};
 
     const std::string& text() const { return content; }
-    void SetText(std::string value) { content = std::move(value); }
+    // Copied into the label's own string, whose memory is kept: a label that changes often
+    // (a speed, a distance) is updated without allocating.
+    void SetText(std::string_view value) { content.assign(value.data(), value.size()); }
 
     // The styled runs to draw (one run of the whole text in the label's colour without rich
     // text).
