@@ -253,6 +253,17 @@ bool CastIn(detail::PhysicsWorld& world, const Vector3& origin, const Vector3& d
 
 bool Identical(const Vector3& a, const Vector3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 
+// The box that a ray cast as CastIn casts it lies in, grown a little for rounding.
+void Reach(const Vector3& origin, const Vector3& direction, float maxDistance, Vector3& low, Vector3& high) {
+    constexpr float kSlack = 0.01f;
+    const float span = direction.magnitude();
+    const Vector3 end = span > 0.0f ? origin + direction / span * std::min(maxDistance, kLongestRay) : origin;
+    low = Vector3(std::min(origin.x, end.x), std::min(origin.y, end.y), std::min(origin.z, end.z)) -
+          Vector3::one() * kSlack;
+    high = Vector3(std::max(origin.x, end.x), std::max(origin.y, end.y), std::max(origin.z, end.z)) +
+           Vector3::one() * kSlack;
+}
+
 }  // namespace
 
 bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
@@ -274,15 +285,15 @@ bool RaySensor::Cast(const Vector3& o, const Vector3& d, RaycastHit& hit, float 
     detail::PhysicsWorld* now = ActiveWorld();
     if (!now) return false;
     now->PrepareQuery();
-    const bool fresh = now == world && now->changes() == changes &&
-                       GameObject::LayerChanges() == layerChanges && Same(o, d, length, mask, root);
-    if (!fresh) {
+    const bool same = now == world && GameObject::LayerChanges() == layerChanges && Same(o, d, length, mask, root);
+    if (!same || now->MayHaveChanged(changes, bullet::ToBt(reachLow), bullet::ToBt(reachHigh))) {
         found = CastIn(*now, o, d, last, length, mask, root);
         world = now;
-        changes = now->changes();
         layerChanges = GameObject::LayerChanges();
         origin = o, direction = d, maxDistance = length, layerMask = mask, ignoreRoot = root;
+        Reach(o, d, length, reachLow, reachHigh);
     }
+    changes = now->changes();  // the answer holds at this count
     if (found) hit = last;
     return found;
 }

@@ -58,9 +58,11 @@ public:
                            RaycastHit& hit, float maxDistance, const Transform* ignoreRoot);
 };
 
-// A ray sensor: Physics::Raycast with the ignoring root, cast again only when the ray or the
-// world may have changed since its last cast. Between physics steps nothing moves, so a frame
-// without a step (the display outpaces the physics) reuses the answer.
+// A ray sensor: Physics::Raycast with the ignoring root, cast again only when the ray or
+// something it could meet may have changed since its last cast. Between physics steps nothing
+// moves, so a frame without a step (the display outpaces the physics) reuses the answer; and a
+// ray that stays put (a standing body's feet) keeps its answer while nothing solid moves within
+// its reach.
 class RaySensor {
 public:
     bool Cast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
@@ -72,6 +74,7 @@ private:
     const void* world = nullptr;
     std::uint64_t changes = 0, layerChanges = 0;
     Vector3 origin, direction;
+    Vector3 reachLow, reachHigh;  // the box the ray lies in
     float maxDistance = 0.0f;
     int layerMask = 0;
     const Transform* ignoreRoot = nullptr;

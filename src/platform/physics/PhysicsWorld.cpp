@@ -88,7 +88,7 @@ PhysicsWorld::~PhysicsWorld() {
 // ---- registration ----
 
 void PhysicsWorld::AddCollider(ColliderState& c) {
-    ++changeCount;
+    ChangedEverywhere();
     c.world = this;
     watchesStale = true;
     colliders.push_back(&c);
@@ -96,7 +96,7 @@ void PhysicsWorld::AddCollider(ColliderState& c) {
 }
 
 void PhysicsWorld::RemoveCollider(ColliderState& c) {
-    ++changeCount;
+    ChangedEverywhere();
     if (c.objectInWorld) {
         tracker.Drop(c.object);
         RemoveOwnObject(c);
@@ -119,7 +119,7 @@ void PhysicsWorld::RemoveCollider(ColliderState& c) {
 }
 
 void PhysicsWorld::AddBody(BodyState& b) {
-    ++changeCount;
+    ChangedEverywhere();
     b.world = this;
     bodies.push_back(&b);
     watchesStale = true;
@@ -133,7 +133,7 @@ void PhysicsWorld::AddBody(BodyState& b) {
 }
 
 void PhysicsWorld::RemoveBody(BodyState& b) {
-    ++changeCount;
+    ChangedEverywhere();
     tracker.Drop(b.body);
     if (b.inWorld) world.removeRigidBody(&b.body);
     b.inWorld = false;
@@ -258,7 +258,7 @@ void PhysicsWorld::ApplyPending() {
 }
 
 void PhysicsWorld::Resolve(ColliderState& c) {
-    ++changeCount;
+    ChangedEverywhere();
     watchesStale = true;
     const Transform* t = c.transform;
     if (c.objectInWorld) RemoveOwnObject(c);
@@ -321,7 +321,7 @@ void PhysicsWorld::RemoveOwnObject(ColliderState& c) {
 }
 
 void PhysicsWorld::Rebuild(BodyState& b) {
-    ++changeCount;
+    ChangedEverywhere();
     watchesStale = true;
     if (b.inWorld) world.removeRigidBody(&b.body);
     b.inWorld = false;
@@ -340,6 +340,7 @@ void PhysicsWorld::Rebuild(BodyState& b) {
     ApplyGravity(b, Physics::gravity());
     b.inWorld = true;
     b.poseVersion = b.transform->poseVersion();
+    b.body.getCollisionShape()->getAabb(frame, b.boxLow, b.boxHigh);
 }
 
 // ---- pose sync ----
@@ -366,14 +367,36 @@ void PhysicsWorld::Teleport(BodyState& b) {
     b.body.activate(true);
     world.updateSingleAabb(&b.body);
     b.poseVersion = b.transform->poseVersion();
+    NoteMove(b);
 }
 
+// A body with solids logs the box it swept since its last noted pose; one without can never
+// be met by a ray.
+void PhysicsWorld::NoteMove(BodyState& b) {
+    btVector3 low, high;
+    b.body.getCollisionShape()->getAabb(b.body.getWorldTransform(), low, high);
+    if (!b.solids.empty()) {
+        btVector3 sweptLow = b.boxLow, sweptHigh = b.boxHigh;
+        sweptLow.setMin(low);
+        sweptHigh.setMax(high);
+        movedBoxes.push_back({changeCount, sweptLow, sweptHigh});
+    }
+    b.boxLow = low, b.boxHigh = high;
+}
+
+// A trigger that moves changes nothing a ray sees (rays pass through triggers).
 void PhysicsWorld::SyncCollider(ColliderState& c) {
     ++changeCount;
+    const btBroadphaseProxy* proxy = c.object.getBroadphaseHandle();
+    btVector3 low = proxy->m_aabbMin, high = proxy->m_aabbMax;
     c.object.setWorldTransform(ColliderWorldPose(c.owner));
     c.object.setInterpolationWorldTransform(c.object.getWorldTransform());
     world.updateSingleAabb(&c.object);
     c.poseVersion = c.transform->poseVersion();
+    if (c.owner.isTrigger()) return;
+    low.setMin(proxy->m_aabbMin);
+    high.setMax(proxy->m_aabbMax);
+    movedBoxes.push_back({changeCount, low, high});
 }
 
 void PhysicsWorld::QueueMove(BodyState& b) {
@@ -407,11 +430,13 @@ void PhysicsWorld::WriteBack() {
         b.wasActive = active;
         if (!moved) continue;
         WritePose(b);
+        NoteMove(b);
         w.version = b.poseVersion;
     }
     for (BodyState* b : moves) {
         if (!b->inWorld || !b->movedByCall) continue;
         WritePose(*b);
+        NoteMove(*b);
         if (!watchesStale) bodyWatches[b->watchIndex].version = b->poseVersion;
         if (b->kinematic) b->startVelocity = Vector3::zero();
     }
@@ -429,6 +454,7 @@ void PhysicsWorld::WritePose(BodyState& b) {
 }
 
 void PhysicsWorld::Step(float dt) {
+    DropOldMoves();
     ++changeCount;
     SyncColliders();
     ApplyPending();
@@ -440,6 +466,25 @@ void PhysicsWorld::Step(float dt) {
     tracker.Scan(dispatcher);
     if (!tracker.HasMessages()) return;
     if (Engine* engine = Engine::Current()) engine->QueueContactCall([this] { tracker.Deliver(); });
+}
+
+// Keeps the moves since the previous step began: a ray sensor is asked about once a frame.
+void PhysicsWorld::DropOldMoves() {
+    auto kept = std::find_if(movedBoxes.begin(), movedBoxes.end(), [this](const MovedBox& m) { return m.at > stepAt; });
+    movedBoxes.erase(movedBoxes.begin(), kept);
+    movesSince = stepAt;
+    stepAt = changeCount;
+}
+
+bool PhysicsWorld::MayHaveChanged(std::uint64_t since, const btVector3& low, const btVector3& high) const {
+    if (since == changeCount) return false;
+    if (since < movesSince || since < everywhereAt) return true;
+    for (auto m = movedBoxes.rbegin(); m != movedBoxes.rend() && m->at > since; ++m) {
+        const bool apart = m->high.x() < low.x() || m->low.x() > high.x() || m->high.y() < low.y() ||
+                           m->low.y() > high.y() || m->high.z() < low.z() || m->low.z() > high.z();
+        if (!apart) return true;
+    }
+    return false;
 }
 
 void PhysicsWorld::AddAction(btActionInterface* action) {

@@ -86,6 +86,7 @@ struct BodyState {
     std::vector<ColliderState*> colliders;  // every collider that belongs to it
     std::vector<ColliderState*> solids;     // the ones in its shape, in child order
     std::unique_ptr<btCompoundShape> compound;
+    btVector3 boxLow{0, 0, 0}, boxHigh{0, 0, 0};  // its shape's box at the pose last noted
     ListenerCache listeners;
     btRigidBody body;
 };
@@ -102,6 +103,11 @@ public:
     // Counts the changes that a ray could see: steps, and colliders and bodies that joined, left,
     // moved or changed shape. The same ray cast at the same count finds the same thing.
     std::uint64_t changes() const { return changeCount; }
+    // False when nothing a ray lying within the box `low`..`high` could meet has changed since
+    // the count `since`: no solid object moved into, out of or inside the box, and nothing
+    // joined, left or changed shape anywhere. Answers true for a count from before the
+    // previous step, which is as far back as moves are kept.
+    bool MayHaveChanged(std::uint64_t since, const btVector3& low, const btVector3& high) const;
     ContactTracker& contacts() { return tracker; }
 
     void AddCollider(ColliderState& c);
@@ -131,7 +137,17 @@ public:
     void RemoveAction(btActionInterface* action);
 
 private:
+    // The box a solid object swept in the move counted `at`: from its box before to its box after.
+    struct MovedBox {
+        std::uint64_t at;
+        btVector3 low, high;
+    };
+
     std::uint64_t changeCount = 0;
+    std::uint64_t everywhereAt = 0;  // the last change whose reach is not known
+    std::uint64_t movesSince = 0;    // the moves after this count are all in `moved`
+    std::uint64_t stepAt = 0;        // the count as the last step began
+    std::vector<MovedBox> movedBoxes;
     std::uint64_t preparedPoses = ~std::uint64_t{0};  // the pose count of the last query's sync
     // What the per-step sync reads, packed so that a step touches little memory per object:
     // colliders with their own object (pose and parent) and colliders on a body's child
@@ -150,6 +166,9 @@ private:
         bool dynamic;
     };
 
+    void ChangedEverywhere() { everywhereAt = ++changeCount; }
+    void NoteMove(BodyState& b);
+    void DropOldMoves();
     void RebuildWatches();
     void SyncColliders();
     void ApplyPending();

@@ -195,6 +195,76 @@ TEST_F(PhysicsTest, RaySensorFollowsStepsAndItsOwnRay) {
     EXPECT_FALSE(sensor.Cast({3, 10, 0}, Vector3::down(), second, 5.0f, Physics::DefaultRaycastLayers, nullptr));
 }
 
+// A sensor that keeps its ray while things move about answers, after every step, what a fresh
+// cast answers: whatever moves into its ray, out of it or through it shows at once, and a
+// trigger in the ray is never seen.
+TEST_F(PhysicsTest, AStillRaySensorSeesEveryMoveWithinItsReach) {
+    struct Mover {
+        const char* name;
+        std::function<Ref<GameObject>()> make;
+        std::function<void(GameObject& mover, int step)> move;  // before each step
+    };
+    const Mover movers[] = {
+        {"a ball falling onto the ray", [this] { return MakeBall("Ball", {0, 9, 0}, 0.5f); },
+         [](GameObject&, int) {}},
+        {"a ball rolling across it", [this] {
+             auto ball = MakeBall("Ball", {-4, 0.5f, 0}, 0.5f);
+             BodyOf(ball)->SetVelocity({6, 0, 0});
+             return ball;
+         }, [](GameObject&, int) {}},
+        {"a box carried away by hand", [this] { return MakeBox("Box", {0, 1, 0}, {1, 1, 1}); },
+         [](GameObject& box, int step) { if (step == 10) box.transform()->SetPosition({3, 1, 0}); }},
+        {"a kinematic box swept through", [this] { return MakeBox("Box", {-4, 1, 0}, {1, 1, 1}, Body::Kinematic); },
+         [](GameObject& box, int step) { BodyOf(Ref<GameObject>(&box))->MovePosition({-4 + 0.25f * step, 1, 0}); }},
+        {"a trigger moved into it", [this] { return MakeZone("Zone", {-4, 1, 0}, {1, 1, 1}); },
+         [](GameObject& zone, int step) { zone.transform()->SetPosition({-4 + 0.25f * step, 1, 0}); }},
+    };
+    for (const Mover& m : movers) {
+        SCOPED_TRACE(m.name);
+        auto ground = MakeGround();
+        Ref<GameObject> mover = m.make();
+        RaySensor sensor;
+        for (int step = 0; step < 40; ++step) {
+            SCOPED_TRACE(step);
+            m.move(*mover, step);
+            FixedSteps(1);
+            RaycastHit kept, fresh;
+            const bool found = sensor.Cast({0, 3, 0}, Vector3::down(), kept, 5.0f, Physics::DefaultRaycastLayers, nullptr);
+            ASSERT_EQ(found, Physics::Raycast({0, 3, 0}, Vector3::down(), fresh, 5.0f));
+            if (!found) continue;
+            EXPECT_EQ(kept.collider, fresh.collider);
+            EXPECT_EQ(kept.distance, fresh.distance);
+        }
+        Destroy(mover);
+        Destroy(ground);
+        Step();
+    }
+}
+
+// What lets a still ray keep its answer: moves away from it are no change to it, while a move
+// within its reach, or a collider joining anywhere, is.
+TEST_F(PhysicsTest, AMoveFarFromARayIsNoChangeToIt) {
+    MakeGround();
+    auto ball = MakeBall("Ball", {20, 5, 20}, 0.5f);
+    FixedSteps(1);
+    detail::PhysicsWorld& world = detail::WorldOf(scene());
+    const btVector3 low(-0.1f, -2, -0.1f), high(0.1f, 3, 0.1f);  // a ray down from (0, 3, 0)
+    const std::uint64_t before = world.changes();
+    FixedSteps(1);
+    ASSERT_GT(world.changes(), before);
+    EXPECT_FALSE(world.MayHaveChanged(before, low, high)) << "the ball fell far away";
+    ball->transform()->SetPosition({0, 2, 0});
+    world.PrepareQuery();
+    EXPECT_TRUE(world.MayHaveChanged(before, low, high)) << "the ball was put into the ray";
+    const std::uint64_t moved = world.changes();
+    MakeBox("Far", {30, 1, 30}, {1, 1, 1});
+    world.PrepareQuery();
+    EXPECT_TRUE(world.MayHaveChanged(moved, low, high)) << "a collider joined";
+    const std::uint64_t joined = world.changes();
+    FixedSteps(3);
+    EXPECT_TRUE(world.MayHaveChanged(joined, low, high)) << "moves from before the last step are not kept";
+}
+
 // The wheels' ground ray meets boxes exactly (Bullet's convex casts stop within a tolerance):
 // turned and thin boxes, a ray along a face, a miss beside, and a ray that starts inside
 // (left to Bullet's own test, which sees no surface from within).
