@@ -3,8 +3,8 @@
 // calls and triangles per frame next to the renderers they come from (renderers_per_draw_call
 // is what batching saves), once for each quality level (the argument: 0 low, 1 medium, 2 high).
 // goal_ratio under 1 meets that level's draw-call goal: at most 200 a frame at High and Medium,
-// at most 100 at Low. Beside it, the renderer against a raw GL twin of its own frame, and the
-// idle menu's CPU with and without the frame limit.
+// at most 100 at Low. Beside it, the renderer against a raw GL twin of its own frame, the level
+// swap with the renderer drawing, and the idle menu's CPU with and without the frame limit.
 #include <benchmark/benchmark.h>
 
 #include <signal.h>
@@ -25,7 +25,11 @@
 #include <vector>
 #include <memory>
 
+#include "content/AutoDriver.h"
+#include "content/City.h"
 #include "content/Content.h"
+#include "content/Driving.h"
+#include "data/GlobalData.h"
 #include "platform/core/Core.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
@@ -195,6 +199,80 @@ BENCHMARK(BM_RendererAgainstRawGl)
     ->Repetitions(5)
     ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
     ->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); });
+
+
+// ---- the level swap with the renderer drawing ----
+
+constexpr int kThreePassengerLevel = 7;
+
+// The level swap as the windowed game meets it, offscreen at 1280 x 720 at the store's quality:
+// the frame that unloads the level played, loads the next and draws its first picture, timed 20
+// times beside ride frames of the same run, each frame waited for until drawn (glFinish), on the
+// wall clock and on the main thread's CPU. static_vertices_per_swap is what the swap frames wrote
+// into still batches, on average: the city kept across levels is not sent to GL again.
+void BM_WindowLevelSwap(benchmark::State& state) {
+    engine::WindowOptions options;
+    options.offscreen = true;
+    std::string error;
+    std::unique_ptr<engine::Window> window = engine::Window::Open(options, error);
+    auto renderer = window ? std::make_unique<engine::GlRenderer>(error) : nullptr;
+    if (!window || !error.empty()) {
+        state.SkipWithError(("no offscreen OpenGL ES 3.0: " + error).c_str());
+        return;
+    }
+    static bool registered = (RegisterContent(), true);
+    (void)registered;
+    engine::Log::ToNothing();
+    std::unique_ptr<engine::PrefsStore> store = engine::PrefsStore::InMemory();
+    engine::PlayerPrefs::Use(store.get());
+    GlobalData::UnlockedLevels(kThreePassengerLevel);
+    {
+        engine::Engine engine;
+        engine.SetFrameDelta(0.02f);
+        engine.AddSystem(renderer.get());
+        renderer->SetViewport(window->drawableWidth(), window->drawableHeight());
+        renderer->SetQuality(GlobalData::qualityLevel());
+        engine::UI::SetScreenSize(window->drawableWidth(), window->drawableHeight());
+        AutoDriver driver(LoadCity(CityFile()), true);
+        driving::UseSource(&driver);
+        auto frame = [&] {
+            driver.Think([](const LevelOutcome&) {});
+            engine.Step();
+            glFinish();
+        };
+        engine::SceneManager::LoadScene("MainScene");
+        for (int i = 0; i < 120; ++i) frame();
+        std::vector<double> rideMs, swapMs, swapCpuMs;
+        double uploaded = 0;
+        for (auto _ : state) {
+            for (int i = 0; i < 20; ++i) {
+                const auto start = std::chrono::steady_clock::now();
+                frame();
+                rideMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            }
+            GlobalData::UnlockedLevels(kThreePassengerLevel);
+            engine::SceneManager::LoadScene("MainScene");  // as Next and Retry do
+            const auto start = std::chrono::steady_clock::now();
+            const double cpu = ThreadSeconds();
+            engine.Step();
+            glFinish();
+            swapCpuMs.push_back((ThreadSeconds() - cpu) * 1e3);
+            swapMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            uploaded += renderer->lastFrame().staticVerticesUploaded;
+            for (int i = 0; i < 60; ++i) frame();  // back under way
+        }
+        driving::UseSource(nullptr);
+        engine.RemoveSystem(renderer.get());
+        state.counters["ride_frame_ms"] = Median(rideMs);
+        state.counters["swap_median_ms"] = Median(swapMs);
+        state.counters["swap_worst_ms"] = *std::max_element(swapMs.begin(), swapMs.end());
+        state.counters["swap_cpu_median_ms"] = Median(swapCpuMs);
+        state.counters["static_vertices_per_swap"] = uploaded / static_cast<double>(swapMs.size());
+        state.counters["gl_errors"] = renderer->errorCount();
+    }
+    engine::PlayerPrefs::Use(nullptr);
+}
+BENCHMARK(BM_WindowLevelSwap)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 
 // ---- an idle menu in a window: process CPU with the frame pacing on and off ----

@@ -185,7 +185,7 @@ void GlRenderer::Render(Scene& scene) {
 
 void GlRenderer::SceneUnloading(Scene& scene) {
     (void)scene;
-    impl->scene.Forget();
+    impl->scene.SceneUnloaded();
 }
 
 std::vector<unsigned char> GlRenderer::ReadPixels(int& width, int& height) const {

@@ -27,6 +27,13 @@ struct RenderStats {
     int triangles = 0;
     int staticBatches = 0;
     int dynamicBatches = 0;
+    // Vertices written into still batches this frame: what was built again (a batch whose
+    // members changed) or for the first time.
+    int staticVerticesUploaded = 0;
+    // What the renderer holds after the frame: batches with their GL buffers, and renderers
+    // whose stillness it follows (after a scene change, only those of the scenes still loaded).
+    int batchesHeld = 0;
+    int renderersTracked = 0;
 };
 
 // What a graphics quality level (0 low to 2 high) changes.

@@ -79,8 +79,12 @@ public:
     bool Observe();
     // Starts a frame: what Observe and Draw note of each renderer is noted once a frame.
     void BeginFrame() { ++frame; }
-    // Drops every batch (the scene is going).
+    // Drops every batch and what it knows of each renderer (the pass is going).
     void Forget();
+    // A scene went: the batches stay, so that what outlives it (the city kept across levels) is
+    // not sent to GL again, and are built again or dropped as their members change; what is
+    // known of renderers that are gone is dropped at the next look at the live ones.
+    void SceneUnloaded() { dropGoneTracks = true; }
 
 private:
     struct Item {
@@ -108,7 +112,10 @@ private:
                  std::map<Key, MaterialRef>& materials);
     // Notes where the renderer is this frame; `moved` is set when it moved since last noted.
     bool IsStill(std::uint64_t id, const Mesh* mesh, const Matrix4x4& world, bool& moved);
-    void Build(Batch& batch, const std::vector<Item>& items, bool isStatic);
+    // After a look at every live renderer: once a scene has gone, forgets the renderers that
+    // were not seen in it.
+    void DropGoneTracks();
+    void Build(Batch& batch, const std::vector<Item>& items, bool isStatic, RenderStats& stats);
     std::map<Key, Batch*> PrepareBatches(float distance, RenderStats& stats);
     void DrawBatch(const Batch& batch, RenderStats& stats);
     // The opaque batches, the ground last: its pixels hidden by buildings, cars and people then
@@ -139,6 +146,7 @@ private:
     std::unordered_map<std::uint64_t, Track> tracks;
     unsigned frame = 0;
     std::size_t observed = 0;  // renderers live when last noted
+    bool dropGoneTracks = false;
     std::vector<SceneVertex> scratch;
     std::vector<const Batch*> opaque;
     std::vector<std::uint32_t> scratchIndices;

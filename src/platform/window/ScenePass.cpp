@@ -119,6 +119,12 @@ bool ScenePass::IsStill(std::uint64_t id, const Mesh* mesh, const Matrix4x4& wor
     return track.stillFrames >= kStillFrames;
 }
 
+void ScenePass::DropGoneTracks() {
+    if (!dropGoneTracks) return;
+    dropGoneTracks = false;
+    std::erase_if(tracks, [this](const auto& entry) { return entry.second.frame != frame; });
+}
+
 bool ScenePass::Observe() {
     bool moved = MeshRenderer::Live().size() != observed;
     observed = MeshRenderer::Live().size();
@@ -127,6 +133,7 @@ bool ScenePass::Observe() {
         if (filter && filter->sharedMesh)
             IsStill(renderer.GetInstanceID(), filter->sharedMesh.get(), PosedWorld(*renderer.transform()), moved);
     });
+    DropGoneTracks();
     return moved;
 }
 
@@ -150,9 +157,10 @@ void ScenePass::Collect(const Vector3& eye, float distance, std::map<Key, std::v
         groups[key].push_back({renderer.GetInstanceID(), filter->sharedMesh.get(), world});
         materials[key] = material;
     });
+    DropGoneTracks();
 }
 
-void ScenePass::Build(Batch& batch, const std::vector<Item>& items, bool isStatic) {
+void ScenePass::Build(Batch& batch, const std::vector<Item>& items, bool isStatic, RenderStats& stats) {
     std::vector<std::pair<std::uint64_t, const Mesh*>> members;
     members.reserve(items.size());
     for (const Item& item : items) members.emplace_back(item.id, item.mesh);
@@ -164,6 +172,7 @@ void ScenePass::Build(Batch& batch, const std::vector<Item>& items, bool isStati
     batch.indices = static_cast<int>(scratchIndices.size());
     batch.buffer.Fill(scratch.data(), scratch.size() * sizeof(SceneVertex), isStatic);
     batch.buffer.FillIndices(scratchIndices.data(), scratchIndices.size(), isStatic);
+    if (isStatic) stats.staticVerticesUploaded += static_cast<int>(scratch.size());
 }
 
 namespace {

@@ -116,7 +116,7 @@ std::map<ScenePass::Key, ScenePass::Batch*> ScenePass::PrepareBatches(float dist
         if (fresh) batch.buffer.Create(true);
         batch.material = materials[key];
         batch.seen = true;
-        Build(batch, items, std::get<1>(key));
+        Build(batch, items, std::get<1>(key), stats);
         drawn[key] = &batch;
         ++(std::get<1>(key) ? stats.staticBatches : stats.dynamicBatches);
     }
@@ -129,6 +129,8 @@ std::map<ScenePass::Key, ScenePass::Batch*> ScenePass::PrepareBatches(float dist
         it->second.buffer.Destroy();
         it = batches.erase(it);
     }
+    stats.batchesHeld = static_cast<int>(batches.size());
+    stats.renderersTracked = static_cast<int>(tracks.size());
     return drawn;
 }
 

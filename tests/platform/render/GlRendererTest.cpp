@@ -224,6 +224,35 @@ TEST_F(GlRendererTest, ACityTakenBackDrawsAsANewlyBuiltOne) {
     EXPECT_LT(differing, shots[0].rgba.size() / 1000);
 }
 
+// A level loaded again sends GL only what is new in it: the city it takes back keeps the batches
+// it was drawn from. What a scene held goes with it: the renderer follows only the renderers
+// still loaded, and after the loading screen holds only the batches that screen draws.
+TEST_F(GlRendererTest, ALevelLoadedAgainSendsOnlyWhatIsNewInIt) {
+    renderer().SetQuality(0);
+    renderer().enabled = true;
+    engine::SceneManager::LoadScene("MainScene");
+    Step();
+    const int firstLoad = renderer().lastFrame().staticVerticesUploaded;
+    Step(5);
+    int tracked[2] = {};
+    for (int load = 0; load < 2; ++load) {
+        engine::SceneManager::LoadScene("MainScene");
+        Step();
+        EXPECT_LT(renderer().lastFrame().staticVerticesUploaded, firstLoad / 4) << "load " << load + 2;
+        Step(5);
+        tracked[load] = renderer().lastFrame().renderersTracked;
+    }
+    EXPECT_GT(firstLoad, 20000);
+    EXPECT_EQ(tracked[0], tracked[1]) << "renderers of the levels gone are still followed";
+    engine::SceneManager::LoadScene("Loading");
+    Step(2);
+    const engine::RenderStats& loading = renderer().lastFrame();
+    renderer().enabled = false;
+    EXPECT_EQ(loading.batchesHeld, loading.staticBatches + loading.dynamicBatches);
+    EXPECT_LT(loading.renderersTracked, tracked[0] / 10);
+    EXPECT_EQ(renderer().errorCount(), 0) << renderer().firstError();
+}
+
 TEST_F(GlRendererTest, TheNightIsDarkerThanTheDayWithPoolsOfLightUnderTheLamps) {
     float frame[2] = {}, pool[2] = {}, between[2] = {}, unlit[2] = {};
     for (int day : {1, 0}) {
