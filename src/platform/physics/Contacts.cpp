@@ -45,12 +45,6 @@ std::uint32_t ListenerCache::Mask(const GameObject& go) {
 namespace {
 
 // The side of a pair that a Bullet object stands for; `childIndex` picks a body's collider.
-// Raw pointers: most pairs have no listener and never need handles.
-struct RawSide {
-    Collider* collider = nullptr;
-    Rigidbody* body = nullptr;
-};
-
 bool SideOf(const btCollisionObject& object, int childIndex, RawSide& side) {
     if (ColliderState* c = ColliderStateOf(object)) {
         side = {&c->owner, c->body};
@@ -130,6 +124,7 @@ void ContactTracker::ScanManifold(btPersistentManifold& m) {
     RawSide a, b;
     if (!SideOf(o0, first.m_index0, a) || !SideOf(o1, first.m_index1, b)) return;
     if (a.body && a.body == b.body) return;  // a body's own trigger
+    if (it != pairs.end() && StaysAsItWas(it->second, trigger, a, b, m)) return;
     const std::uint32_t wanted = trigger ? TriggerBits() : CollisionBits();
     if (it == pairs.end() && ((Listening(a) | Listening(b)) & wanted) == 0) return;
     Pair pair{Hold(a), Hold(b), trigger, stepCount,
@@ -141,6 +136,18 @@ void ContactTracker::ScanManifold(btPersistentManifold& m) {
     }
     AddEvent(ContactPhase::Stay, trigger, pair, &m);
     it->second = std::move(pair);
+}
+
+bool ContactTracker::StaysAsItWas(Pair& pair, bool trigger, const RawSide& a, const RawSide& b,
+                                  btPersistentManifold& m) {
+    if (pair.trigger != trigger || pair.a.collider.Get() != a.collider ||
+        pair.a.body.Get() != a.body || pair.b.collider.Get() != b.collider ||
+        pair.b.body.Get() != b.body) {
+        return false;
+    }
+    pair.seen = stepCount;
+    AddEvent(ContactPhase::Stay, trigger, pair, &m);
+    return true;
 }
 
 void ContactTracker::EndUnseen() {
@@ -179,9 +186,7 @@ ContactTracker::PairMap::iterator ContactTracker::Forget(PairMap::iterator it) {
 }
 
 void ContactTracker::SortExits(std::size_t triggersFrom, std::size_t collisionsFrom) {
-    const auto byOrder = [](const ContactEvent& x, const ContactEvent& y) {
-        return x.order < y.order;
-    };
+    const auto byOrder = [](const auto& x, const auto& y) { return x.order < y.order; };
     std::sort(triggers.begin() + static_cast<std::ptrdiff_t>(triggersFrom), triggers.end(),
               byOrder);
     std::sort(collisions.begin() + static_cast<std::ptrdiff_t>(collisionsFrom), collisions.end(),
@@ -208,13 +213,15 @@ void ContactTracker::AddEvent(ContactPhase phase, bool trigger, const Pair& pair
                               btPersistentManifold* m) {
     const Callback wanted = CallbackFor(phase, trigger);
     if (((Listening(pair.a) | Listening(pair.b)) & Bit(wanted)) == 0) return;
-    std::vector<ContactEvent>& list = trigger ? triggers : collisions;
-    ContactEvent& e = list.emplace_back();
+    if (trigger) {
+        triggers.push_back({phase, pair.a, pair.b, pair.order});
+        return;
+    }
+    ContactEvent& e = collisions.emplace_back();
     e.phase = phase;
     e.order = pair.order;
     e.a = pair.a;
     e.b = pair.b;
-    if (trigger) return;
     e.velocityA = VelocityOf(pair.a);
     e.velocityB = VelocityOf(pair.b);
     if (!m) return;
@@ -269,7 +276,8 @@ bool StillCurrent(ContactPhase phase, const ContactSide& a, const ContactSide& b
 
 bool StillCurrent(const ContactEvent& e) { return StillCurrent(e.phase, e.a, e.b); }
 
-// Takes the sides by value: a callback may add events and move the list they came from.
+// Takes the sides by value (moved out of their event, which is delivered once): a callback may
+// add events and move the list they came from.
 void DeliverTrigger(ContactPhase phase, const ContactSide sideA, const ContactSide sideB) {
     if (!StillCurrent(phase, sideA, sideB)) return;
     Collider& a = *sideA.collider.Get();
@@ -295,8 +303,8 @@ void ContactTracker::Deliver() {
     // Events are copied out (a trigger's sides only): a callback may add more and move the lists.
     while (t < triggers.size() || c < collisions.size()) {
         while (t < triggers.size()) {
-            const ContactEvent& e = triggers[t++];
-            DeliverTrigger(e.phase, e.a, e.b);
+            TriggerEvent& e = triggers[t++];
+            DeliverTrigger(e.phase, std::move(e.a), std::move(e.b));
         }
         while (c < collisions.size() && t == triggers.size()) {
             ContactEvent e = collisions[c++];

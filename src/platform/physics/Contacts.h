@@ -26,10 +26,10 @@ namespace detail {
 // Which contact callbacks the behaviours of one object override. Recomputed only when the
 // object's component list has changed, so a step pays nearly nothing for silent objects.
 class ListenerCache {
-public:
+  public:
     std::uint32_t Mask(const GameObject& go);
 
-private:
+  private:
     const GameObject* object = nullptr;
     std::size_t count = 0;
     const Component* last = nullptr;
@@ -46,6 +46,19 @@ struct ContactSide {
     Ref<Rigidbody> body;
 };
 
+// A side as a step finds it. Raw pointers: most pairs have no listener and never need handles.
+struct RawSide {
+    Collider* collider = nullptr;
+    Rigidbody* body = nullptr;
+};
+
+// A trigger message carries no contact points.
+struct TriggerEvent {
+    ContactPhase phase = ContactPhase::Enter;
+    ContactSide a, b;
+    std::uint64_t order = 0;  // when its pair began: exits go out in that order
+};
+
 struct ContactEvent {
     ContactPhase phase = ContactPhase::Enter;
     ContactSide a, b;
@@ -58,7 +71,7 @@ struct ContactEvent {
 
 // The pairs that touched in the last step and the messages waiting for delivery.
 class ContactTracker {
-public:
+  public:
     // Reads the dispatcher's contact manifolds after a step.
     void Scan(btDispatcher& dispatcher);
     // Ends every pair that involves `object` (a collider or body leaving the world), or only
@@ -70,7 +83,7 @@ public:
     void Deliver();
     void Clear();
 
-private:
+  private:
     using Key = std::pair<const btCollisionObject*, const btCollisionObject*>;
     struct KeyHash {
         std::size_t operator()(const Key& k) const noexcept;
@@ -85,6 +98,9 @@ private:
     using PairMap = std::unordered_map<Key, Pair, KeyHash>;
 
     void ScanManifold(btPersistentManifold& m);
+    // A pair seen again with the same sides: marked seen, its stay raised from what it holds.
+    bool StaysAsItWas(Pair& pair, bool trigger, const RawSide& a, const RawSide& b,
+                      btPersistentManifold& m);
     void Remember(const Key& key, Pair&& pair);
     // Erases the pair, keeping its node; returns the next pair.
     PairMap::iterator Forget(PairMap::iterator it);
@@ -96,7 +112,7 @@ private:
 
     PairMap pairs;
     std::vector<PairMap::node_type> spareNodes;
-    std::vector<ContactEvent> triggers;
+    std::vector<TriggerEvent> triggers;
     std::vector<ContactEvent> collisions;
     std::uint64_t stepCount = 0;
     std::uint64_t pairCount = 0;
