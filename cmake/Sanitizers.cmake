@@ -2,6 +2,9 @@
 if(TAXI_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+  # A report needs file and line, which line tables (-g1) give; full debug information (-g) makes
+  # every object and link several times larger and slower to write.
+  add_compile_options(-g1)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     # Instrumented code makes GCC report uninitialised reads inside std::variant and
     # std::optional that cannot happen; the release build keeps the warning and catches real ones.
