@@ -1,5 +1,5 @@
 // The browser build at the shapes phones have in landscape, from 16:9 to 21:9 and 360 to 430 CSS
-// px tall, at their pixel densities: at each, PLAY and START are touched where they are drawn,
+// px tall, one of them at a phone's pixel density: at each, PLAY and START are touched where they are drawn,
 // the driving controls and the HUD's labels must lie wholly on the screen and be reached by a
 // finger (as the game lays them out, read from the game), GO held by touch must move the taxi,
 // and a screenshot of the ride is written.
@@ -11,15 +11,18 @@ import { join, resolve } from "node:path";
 import { closeStartAdvert, launch, layout, open, state, touch, waitFor } from "./browser.mjs";
 import { serve } from "./serve.mjs";
 
-// CSS px and device pixels per CSS px, as phones of those shapes report them.
+// CSS px and the device pixels per CSS px the page is drawn at. One shape is drawn at a phone's
+// density of 3, which checks the browser's side of density (touches and the drawn size scaled);
+// the others at 1, as the browser here draws on the CPU and pays for every pixel. The layout at
+// phones' full pixel sizes is walked natively by the screen check's tests.
 const shapes = [
-  { width: 640, height: 360, ratio: 2 },
-  { width: 740, height: 360, ratio: 2 },
-  { width: 800, height: 360, ratio: 2 },
+  { width: 640, height: 360, ratio: 1 },
+  { width: 740, height: 360, ratio: 1 },
+  { width: 800, height: 360, ratio: 1 },
   { width: 844, height: 390, ratio: 3 },
-  { width: 915, height: 412, ratio: 2.625 },
-  { width: 932, height: 430, ratio: 3 },
-  { width: 1004, height: 430, ratio: 2 },
+  { width: 915, height: 412, ratio: 1 },
+  { width: 932, height: 430, ratio: 1 },
+  { width: 1004, height: 430, ratio: 1 },
 ];
 const controls = ["Throttle", "Brake", "SteerLeft", "SteerRight", "PauseButton", "SeatbeltButton"];
 const labels = ["Speedometer", "GameCoins"];
