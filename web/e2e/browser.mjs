@@ -45,14 +45,34 @@ export async function centreOf(page, name, seconds = 30) {
   }
 }
 
-// A finger on the screen: down at a point, held for `ms`, lifted.
+// A finger on the screen: down at a point, held for `ms`, lifted. Gives the point touched.
 export async function touch(page, cdp, name, ms = 80) {
   const { x, y } = await centreOf(page, name);
   await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x, y, id: 1 }] });
   await page.waitForTimeout(ms);
   await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
   console.log(`play: touched ${name} at (${x.toFixed(0)}, ${y.toFixed(0)}) for ${ms} ms`);
+  return { x, y };
 }
+
+// From the menu, PLAY and START touched: level 0 loads and its ride starts. Gives the state at
+// the start and where the two were touched; `what` names the run in a failure.
+export async function startLevelZero(page, cdp, what = "") {
+  const at = { PlayButton: await touch(page, cdp, "PlayButton") };
+  await waitFor(page, `${what}level 0`, (s) => s.scene === "MainScene" && s.taxi !== null);
+  at.StartButton = await touch(page, cdp, "StartButton");
+  const started = await waitFor(page, `${what}the ride to start`, (s) => s.timeScale > 0 && !s.paused);
+  return { started, at };
+}
+
+// GO held by a finger for `ms`: gives how far the taxi went, in metres over the ground.
+export async function holdGo(page, cdp, ms) {
+  const from = await state(page);
+  await touch(page, cdp, "Throttle", ms);
+  return travelled(from, await state(page));
+}
+
+function travelled(from, to) { return Math.hypot(to.taxi[0] - from.taxi[0], to.taxi[2] - from.taxi[2]); }
 
 // A full-screen advert takes every touch: one tap anywhere closes it, as its close button.
 // Adverts come a moment after what calls them, so this waits that moment first.
@@ -88,12 +108,7 @@ export async function open(context, url, log) {
 export async function ride(page, cdp, seconds) {
   await waitFor(page, "the menu", (s) => s.scene === "Menu");
   await closeStartAdvert(page, cdp);
-  const at = { PlayButton: await centreOf(page, "PlayButton") };
-  await touch(page, cdp, "PlayButton");
-  await waitFor(page, "level 0", (s) => s.scene === "MainScene" && s.taxi !== null);
-  at.StartButton = await centreOf(page, "StartButton");
-  await touch(page, cdp, "StartButton");
-  await waitFor(page, "the ride", (s) => s.timeScale > 0 && !s.paused);
+  const { at } = await startLevelZero(page, cdp);
   at.Throttle = await centreOf(page, "Throttle");
   const from = await state(page);
   await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ ...at.Throttle, id: 1 }] });
@@ -105,8 +120,7 @@ export async function ride(page, cdp, seconds) {
     fps.push(((f1 - f0) * 1000) / (Date.now() - t0));
   }
   await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
-  const to = await state(page);
-  return { fps, at, moved: Math.hypot(to.taxi[0] - from.taxi[0], to.taxi[2] - from.taxi[2]) };
+  return { fps, at, moved: travelled(from, await state(page)) };
 }
 
 export function summary(values) {

@@ -8,7 +8,7 @@ import assert from "node:assert/strict";
 import { mkdtempSync, mkdirSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
-import { closeAdvert, closeStartAdvert, firstFrame, launch, open, setHidden, state, touch, waitFor } from "./browser.mjs";
+import { closeAdvert, closeStartAdvert, firstFrame, holdGo, launch, open, setHidden, startLevelZero, state, touch, waitFor } from "./browser.mjs";
 import { serve } from "./serve.mjs";
 
 const [site, out] = process.argv.slice(2).map((p) => resolve(p));
@@ -39,15 +39,9 @@ try {
   step(`coins ${before.coins} -> ${earned.coins}`);
 
   await closeAdvert(page, cdp);
-  await touch(page, cdp, "PlayButton");
-  await waitFor(page, "level 0", (s) => s.scene === "MainScene" && s.taxi !== null);
-  await touch(page, cdp, "StartButton");
-  const parked = await waitFor(page, "the ride to start", (s) => s.timeScale > 0 && !s.paused);
+  const parked = (await startLevelZero(page, cdp)).started;
   await page.waitForTimeout(500);
-  const still = await state(page);
-  await touch(page, cdp, "Throttle", 2500);
-  const driven = await state(page);
-  const moved = Math.hypot(driven.taxi[0] - still.taxi[0], driven.taxi[2] - still.taxi[2]);
+  const moved = await holdGo(page, cdp, 2500);
   step(`holding GO moved the taxi ${moved.toFixed(2)} m (from ${JSON.stringify(parked.taxi)})`);
   assert.ok(moved > 1.0, `the taxi moved only ${moved} m while GO was held`);
   await page.screenshot({ path: join(out, "phone-ride.png") });

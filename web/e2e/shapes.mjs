@@ -8,7 +8,7 @@ import assert from "node:assert/strict";
 import { mkdtempSync, mkdirSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
-import { closeStartAdvert, launch, layout, open, state, touch, waitFor } from "./browser.mjs";
+import { closeStartAdvert, holdGo, launch, layout, open, startLevelZero, waitFor } from "./browser.mjs";
 import { serve } from "./serve.mjs";
 
 // CSS px and the device pixels per CSS px the page is drawn at. One shape is drawn at a phone's
@@ -65,16 +65,10 @@ async function play(url, shape, log) {
     page.on("crash", () => log.push(`${name}: the page crashed`));
     await waitFor(page, `${name}: the menu`, (s) => s.scene === "Menu");
     await closeStartAdvert(page, cdp);
-    await touch(page, cdp, "PlayButton");
-    await waitFor(page, `${name}: level 0`, (s) => s.scene === "MainScene" && s.taxi !== null);
-    await touch(page, cdp, "StartButton");
-    await waitFor(page, `${name}: the ride`, (s) => s.timeScale > 0 && !s.paused);
+    await startLevelZero(page, cdp, `${name}: `);
     await page.waitForTimeout(500);
     checkRide(await layout(page), shape, name);
-    const still = await state(page);
-    await touch(page, cdp, "Throttle", 2000);
-    const driven = await state(page);
-    const moved = Math.hypot(driven.taxi[0] - still.taxi[0], driven.taxi[2] - still.taxi[2]);
+    const moved = await holdGo(page, cdp, 2000);
     assert.ok(moved > 1.0, `${name}: the taxi moved only ${moved} m while GO was held`);
     const shot = join(out, `shape-${shape.width}x${shape.height}.png`);
     await page.screenshot({ path: shot });
