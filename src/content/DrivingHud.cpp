@@ -127,10 +127,7 @@ DrivingHud::DrivingHud(const CityLayout& city) : city(city), roads(city) {}
 
 void DrivingHud::Update() {
     GameManager* game = GameManager::instace.Get();
-    Ref<PlayerController> taxi =
-        game && game->currentPlayer ? game->currentPlayer->GetComponent<PlayerController>() : nullptr;
-    if (!taxi) return HideGuidance();
-    Ref<engine::VehicleController> vehicle = game->currentPlayer->GetComponent<engine::VehicleController>();
+    if (!game || !FindTaxi(*game)) return HideGuidance();
     if (speedometer && vehicle) {
         char room[32];
         const int kmh = static_cast<int>(vehicle->CurrentSpeed() + 0.5f);
@@ -141,8 +138,22 @@ void DrivingHud::Update() {
     ShowGuidance(*game, *taxi);
 }
 
+// The car's components are looked up once per car, and the level's once per level: a search
+// of an object's components every frame shows in a chase.
+bool DrivingHud::FindTaxi(const GameManager& game) {
+    if (taxiOf.Get() != game.currentPlayer.Get() || !taxi) {
+        taxiOf = game.currentPlayer;
+        taxi = game.currentPlayer ? game.currentPlayer->GetComponent<PlayerController>() : nullptr;
+        vehicle = game.currentPlayer ? game.currentPlayer->GetComponent<engine::VehicleController>() : nullptr;
+    }
+    if (levelOf.Get() != game.currentQuest.Get() || !level) {
+        levelOf = game.currentQuest;
+        level = game.currentQuest ? game.currentQuest->GetComponent<Level>() : nullptr;
+    }
+    return static_cast<bool>(taxi);
+}
+
 bool DrivingHud::FindGoal(GameManager& game, const PlayerController& taxi, Goal& goal) {
-    Ref<Level> level = game.currentQuest ? game.currentQuest->GetComponent<Level>() : nullptr;
     if (!level || game.levelEnded()) return false;
     if (game.currentQuest->isBonusLevel) return NearestCoin(game, goal);
     if (level->trophyLevel || taxi.taxiOccupied) {
@@ -228,6 +239,8 @@ void DrivingHud::PlaceTrail(Vector3 car) {
     size_t leg = p.size() >= 2 ? NearestLeg(p, car) : 0;
     float t = p.size() >= 2 ? Along(p[leg], p[leg + 1], car) : 0;
     float carry = kTrailSpacing;
+    size_t turnedTo = p.size();  // the leg `along` faces
+    engine::Quaternion along;
     for (const Ref<engine::GameObject>& mark : trail) {
         while (leg + 1 < p.size()) {
             const float length = Flat(p[leg + 1] - p[leg]).magnitude();
@@ -243,8 +256,8 @@ void DrivingHud::PlaceTrail(Vector3 car) {
         mark->SetActive(onRoute);
         if (!onRoute) continue;
         const Vector3 at = Vector3::Lerp(p[leg], p[leg + 1], t);
-        mark->transform()->SetPositionAndRotation(Vector3(at.x, 0.03f, at.z),
-                                                  engine::Quaternion::LookRotation(Flat(p[leg + 1] - p[leg])));
+        if (turnedTo != leg) along = engine::Quaternion::LookRotation(Flat(p[leg + 1] - p[leg])), turnedTo = leg;
+        mark->transform()->SetPositionAndRotation(Vector3(at.x, 0.03f, at.z), along);
         carry = kTrailSpacing;
     }
 }
@@ -265,8 +278,7 @@ void DrivingHud::ShowBelt(bool fastened) {
 }
 
 // Shown once the pursuit is set on the taxi: the share of the rams it can take.
-void DrivingHud::ShowDamage(const GameManager& game, const PlayerController& taxi) {
-    Ref<Level> level = game.currentQuest ? game.currentQuest->GetComponent<Level>() : nullptr;
+void DrivingHud::ShowDamage(const GameManager&, const PlayerController& taxi) {
     const bool pursued = level && level->policeAI && level->policeAI->activeSelf();
     if (damagePanel) damagePanel->SetActive(taxi.policeChase && (pursued || taxi.hitCounter > 0));
     if (damageFill) damageFill->SetFillAmount(static_cast<float>(taxi.hitCounter) / kPursuitHits);

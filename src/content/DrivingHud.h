@@ -17,9 +17,14 @@
 #include "platform/ui/Text.h"
 
 class CoinPickup;
+class Level;
+class Quest;
 class PassengerController;
 class PlayerController;
 class GameManager;
+namespace engine {
+class VehicleController;
+}
 
 // Where the guidance leads and how the roads get there, worked out from the road graph that the
 // autopilot also plans on.
@@ -74,6 +79,7 @@ private:
         engine::Vector3 at, arrive;
         Kind kind = Zone;
     };
+    bool FindTaxi(const GameManager& game);
     bool NearestCoin(GameManager& game, Goal& goal);
     bool FindGoal(GameManager& game, const PlayerController& taxi, Goal& goal);
     void ShowGuidance(GameManager& game, const PlayerController& taxi);
@@ -85,6 +91,12 @@ private:
 
     CityLayout city;
     RoadGraph roads;
+    // The taxi's components, found for the car `taxiOf`, and the level of the quest `levelOf`.
+    engine::Ref<engine::Transform> taxiOf;
+    engine::Ref<PlayerController> taxi;
+    engine::Ref<engine::VehicleController> vehicle;
+    engine::Ref<Quest> levelOf;
+    engine::Ref<Level> level;
     // The level's passengers, found once per level (a level never adds any).
     engine::Ref<GameManager> passengersOf;
     engine::RefVector<PassengerController> passengers;
