@@ -2,6 +2,7 @@
 // caster) and gravity.
 #include <cmath>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "PhysicsFixture.h"
@@ -301,6 +302,46 @@ TEST_F(PhysicsTest, GroundRayMeetsBoxesExactly) {
         EXPECT_NEAR(ray.m_closestHitFraction * (c.to - c.from).magnitude(), c.distance, 1e-5f);
         EXPECT_NEAR(ray.m_hitNormalWorld.length(), 1.0f, 1e-6f);
         EXPECT_LT(ray.m_hitNormalWorld.dot(bullet::ToBt(c.to - c.from)), 0.0f);
+    }
+}
+
+// Rays meet boxes with the exact test too, on their own or as the boxes of a body (whose
+// compound names the collider hit); a ball is left to Bullet's test, and a box the ray starts in
+// is not seen.
+TEST_F(PhysicsTest, RayMeetsBoxesOnTheirOwnAndInABody) {
+    auto tilted = MakeBox("Tilted", {0, 1, 0}, {4, 2, 4});
+    tilted->transform()->SetRotation(Quaternion::Euler(0, 0, 30));
+    auto car = MakeBox("Car", {10, 1, 0}, {2, 1, 4}, Body::Kinematic);
+    car->transform()->SetRotation(Quaternion::Euler(0, 20, 0));
+    BodyOf(car)->SetCenterOfMass({0, -0.3f, 0});  // its box sits off the body's centre
+    MakeBox("Roof", {}, {1, 0.5f, 1}, Body::None, car->transform())->transform()->SetLocalPosition({0, 0.75f, 0});
+    MakeBall("Ball", {20, 1, 0}, 0.5f, Body::Kinematic);
+    MakeBox("Around", {30, 1, 0}, {2, 2, 2});
+    MakeBox("Behind", {30, 1, 5}, {2, 2, 2});
+    FixedSteps(1);
+    struct Case {
+        const char* name;
+        Vector3 from, direction;
+        const char* expected;
+        float distance;
+    };
+    const float slope = 1.0f / std::cos(30.0f * Mathf::Deg2Rad);  // centre to face, straight down
+    const float skew = 1.0f / std::cos(20.0f * Mathf::Deg2Rad);   // centre to end, along z
+    const Case cases[] = {
+        {"tilted", {0, 5, 0}, Vector3::down(), "Tilted", 5.0f - (1.0f + slope)},
+        {"a body's own box", {10, 1, -8}, Vector3::forward(), "Car", 8.0f - 2.0f * skew},
+        {"a box on a body's child", {10, 5, 0}, Vector3::down(), "Roof", 5.0f - 2.0f},
+        {"a ball", {20, 5, 0}, Vector3::down(), "Ball", 3.5f},
+        {"started inside", {30, 1, 0}, Vector3::forward(), "Behind", 4.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(c.from, c.direction, hit, 20.0f));
+        EXPECT_EQ(hit.collider->name(), c.expected);
+        EXPECT_NEAR(hit.distance, c.distance, c.expected == std::string("Ball") ? 1e-3f : 1e-5f);
+        EXPECT_NEAR(hit.normal.magnitude(), 1.0f, 1e-5f);
+        EXPECT_LT(Vector3::Dot(hit.normal, c.direction), 0.0f);
     }
 }
 
