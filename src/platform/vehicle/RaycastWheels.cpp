@@ -57,7 +57,6 @@ void RaycastWheels::Detach() {
 }
 
 int RaycastWheels::AddWheel(const WheelSpec& spec) {
-    if (placementDue) PlaceWheels();  // the kept placement covers the wheels there were
     btRaycastVehicle::btVehicleTuning t;
     t.m_maxSuspensionTravelCm = spec.travel * 100.0f;
     t.m_frictionSlip = spec.frictionSlip;
@@ -117,7 +116,7 @@ void RaycastWheels::updateAction(btCollisionWorld* collisionWorld, btScalar step
     if (body.isStaticOrKinematicObject() || body.getInvMass() == 0.0f) return;
     ApplyForces(step);
     vehicle.updateVehicle(step);
-    KeepPlacement();
+    PlaceWheels();
     if (hold) Hold(step);
     PressDown(step);
 }
@@ -151,38 +150,15 @@ void RaycastWheels::ApplyForces(btScalar step) {
     }
 }
 
-// Bullet places the wheels before casting their rays, so their poses lag the step's rays until
-// they are placed again.
-void RaycastWheels::KeepPlacement() {
-    placementDue = true;
-    placedChassis = body.getWorldTransform();
-    placedSteering.resize(static_cast<std::size_t>(wheelCount()));
-    for (int i = 0; i < wheelCount(); ++i)
-        placedSteering[static_cast<std::size_t>(i)] = vehicle.getWheelInfo(i).m_steering;
-}
-
-const btTransform& RaycastWheels::WheelPose(int index) {
-    if (placementDue) PlaceWheels();
-    return wheel(index).m_worldTransform;
-}
-
-// Places every wheel with the chassis pose and steering that the last step kept, which are
-// lent to Bullet for the call; placing also clears the contact flag, so it is kept.
+// Bullet places the wheels before casting their rays: place them again on this step's rays
+// (which also clears the contact flag, so it is kept).
 void RaycastWheels::PlaceWheels() {
-    placementDue = false;
-    btTransform& chassisPose = body.getWorldTransform();
-    const btTransform now = chassisPose;
-    chassisPose = placedChassis;
     for (int i = 0; i < wheelCount(); ++i) {
         btWheelInfo& w = vehicle.getWheelInfo(i);
-        const float steering = w.m_steering;
         const bool contact = w.m_raycastInfo.m_isInContact;
-        w.m_steering = placedSteering[static_cast<std::size_t>(i)];
         vehicle.updateWheelTransform(i, false);
         w.m_raycastInfo.m_isInContact = contact;
-        w.m_steering = steering;
     }
-    chassisPose = now;
 }
 
 // Applied as an impulse: actions run after the step's forces have been integrated.

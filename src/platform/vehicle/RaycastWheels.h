@@ -91,10 +91,6 @@ public:
     void SetHold(bool on) { hold = on; }
 
     const btWheelInfo& wheel(int index) const { return vehicle.getWheelInfo(index); }
-    // The wheel's pose on the last step's rays: where it is drawn. Placed when first read after
-    // a step, from the chassis pose and steering that step left, so a step whose poses nobody
-    // reads pays nothing for them.
-    const btTransform& WheelPose(int index);
     bool IsGrounded(int index) const { return wheel(index).m_raycastInfo.m_isInContact; }
     // The velocity the chassis moved with in the last step. The body's own velocity also holds
     // the suspension's push against the next step's gravity (g*dt upwards at rest), which is
@@ -117,7 +113,6 @@ private:
     };
     void PressDown(btScalar step);
     void ApplyForces(btScalar step);
-    void KeepPlacement();
     void PlaceWheels();
     void Hold(btScalar step);
 
@@ -130,11 +125,6 @@ private:
     GripVehicle vehicle;
     std::vector<Forces> forces;
     btVector3 moved{0, 0, 0};
-    // What the wheels are placed from when next read: the chassis pose and each wheel's
-    // steering as the last step left them (game code may steer or move the car before a read).
-    bool placementDue = false;
-    btTransform placedChassis = btTransform::getIdentity();
-    std::vector<float> placedSteering;
     float downforcePerSpeed = 0.0f;
     bool hold = false;
 };

@@ -258,7 +258,7 @@ void VehicleController::GetWheelPose(int wheel, Vector3& position, Quaternion& r
         rotation = transform()->rotation();
         return;
     }
-    const btTransform& pose = wheels->WheelPose(wheel);
+    const btTransform& pose = wheels->wheel(wheel).m_worldTransform;
     position = bullet::FromBt(pose.getOrigin());
     rotation = bullet::FromBt(pose.getRotation());
 }

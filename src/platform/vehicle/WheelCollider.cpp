@@ -185,7 +185,7 @@ void WheelCollider::FixedUpdate() {
 void WheelCollider::GetWorldPose(Vector3& position, Quaternion& rotation) const {
     if (Built()) {
         const btTransform& pose =
-            wheelMount->set->raycast->WheelPose(wheelMount->index);
+            wheelMount->set->raycast->wheel(wheelMount->index).m_worldTransform;
         position = bullet::FromBt(pose.getOrigin());
         rotation = bullet::FromBt(pose.getRotation());
         return;
