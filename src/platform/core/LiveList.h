@@ -1,6 +1,6 @@
 // The live (active-and-enabled) components of one kind, in scene order (by object, then by
 // component), kept up to date as they are enabled and disabled so that a per-frame pass walks
-// just them instead of searching the scene.
+// just them instead of searching the scene; and the base that lists a kind's components.
 #pragma once
 
 #include <algorithm>
@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
 
 namespace engine {
@@ -60,6 +61,27 @@ private:
 
     std::vector<Entry> entries;
     std::size_t dead = 0;
+};
+
+// The base of a component kind whose live members are listed: `class Light : public Listed<Light>`
+// (or `Listed<T, Base>` on another base) gives `Light::Live()`, every active and enabled light in
+// scene order. A kind that does more when enabled or disabled calls these overrides from its own.
+template <class T, class Base = Behaviour>
+class Listed : public Base {
+public:
+    using Base::Base;
+
+    static const LiveList<T>& Live() { return List(); }
+
+protected:
+    void OnComponentEnable() override { List().Add(static_cast<T*>(this)); }
+    void OnComponentDisable() override { List().Remove(static_cast<T*>(this)); }
+
+private:
+    static LiveList<T>& List() {
+        static LiveList<T> list;
+        return list;
+    }
 };
 
 }  // namespace engine

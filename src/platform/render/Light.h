@@ -10,7 +10,8 @@ namespace engine {
 
 enum class LightType { Directional, Point, Spot };
 
-class Light : public Behaviour {
+// Live() lists every active and enabled light, in scene order.
+class Light : public Listed<Light> {
 public:
     Light() = default;
     explicit Light(LightType type_, Color color_ = Color::white(), float intensity_ = 1.0f)
@@ -24,19 +25,6 @@ public:
     bool castShadows = false;
     // Lamps, headlights: lit only after dark, by how dark the scene's ambient light is.
     bool onlyAtNight = false;
-
-    // Every active and enabled light, in scene order.
-    static const LiveList<Light>& Live() { return LiveSet(); }
-
-protected:
-    void OnComponentEnable() override { LiveSet().Add(this); }
-    void OnComponentDisable() override { LiveSet().Remove(this); }
-
-private:
-    static LiveList<Light>& LiveSet() {
-        static LiveList<Light> list;
-        return list;
-    }
 };
 
 }  // namespace engine

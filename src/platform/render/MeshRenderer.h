@@ -10,7 +10,8 @@
 
 namespace engine {
 
-class MeshRenderer : public Behaviour {
+// Live() lists every active and enabled renderer, in scene order.
+class MeshRenderer : public Listed<MeshRenderer> {
 public:
     MeshRenderer() = default;
     explicit MeshRenderer(MaterialRef material) : shared(std::move(material)) {}
@@ -32,19 +33,7 @@ public:
     // there is none.
     MeshFilter* filter() const;
 
-    // Every active and enabled renderer, in scene order.
-    static const LiveList<MeshRenderer>& Live() { return LiveSet(); }
-
-protected:
-    void OnComponentEnable() override { LiveSet().Add(this); }
-    void OnComponentDisable() override { LiveSet().Remove(this); }
-
 private:
-    static LiveList<MeshRenderer>& LiveSet() {
-        static LiveList<MeshRenderer> list;
-        return list;
-    }
-
     MaterialRef shared;
     MaterialRef own;  // the copy material() made; in use while it is also `shared`
     mutable Ref<MeshFilter> filterFound;

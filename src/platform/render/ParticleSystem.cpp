@@ -55,22 +55,13 @@ void ParticleSystem::Update() {
     Advance(useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime());
 }
 
-namespace {
-LiveList<ParticleSystem>& LiveSystems() {
-    static LiveList<ParticleSystem> list;
-    return list;
-}
-}  // namespace
-
-const LiveList<ParticleSystem>& ParticleSystem::Live() { return LiveSystems(); }
-
 void ParticleSystem::OnComponentEnable() {
-    LiveSystems().Add(this);
+    Listed::OnComponentEnable();
     if (playOnAwake) Play();
 }
 
 void ParticleSystem::OnComponentDisable() {
-    LiveSystems().Remove(this);
+    Listed::OnComponentDisable();
     Stop(ParticleSystemStopBehavior::StopEmittingAndClear);
 }
 

@@ -37,7 +37,8 @@ enum class ParticleSystemStopBehavior {
     StopEmittingAndClear  // they vanish at once
 };
 
-class ParticleSystem : public Behaviour {
+// Live() lists every active and enabled system, in scene order.
+class ParticleSystem : public Listed<ParticleSystem> {
 public:
     // Seconds of one cycle; a looping system starts its next cycle at the end of one.
     float duration = 5.0f;
@@ -87,9 +88,6 @@ public:
     const std::vector<Particle>& particles() const { return live; }
 
     void Update() override;
-
-    // Every active and enabled system, in scene order.
-    static const LiveList<ParticleSystem>& Live();
 
 protected:
     void OnComponentEnable() override;

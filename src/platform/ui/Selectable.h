@@ -28,7 +28,8 @@ struct ColorBlock {
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
 };
 
-class Selectable : public Behaviour {
+// Live() lists every active and enabled widget, in scene order.
+class Selectable : public Listed<Selectable> {
 public:
     // The graphic that shows the widget's state (usually the image on the same object).
     Ref<Graphic> targetGraphic;
@@ -62,21 +63,12 @@ protected:
     // Lets go of every pointer (on disabling, deactivation and losing interactability).
     virtual void ReleaseAll();
 
-    void OnComponentEnable() override { LiveSet().Add(this); }
     void OnComponentDisable() override {
-        LiveSet().Remove(this);
+        Listed::OnComponentDisable();
         ReleaseAll();
     }
 
-public:
-    // Every active and enabled widget, in scene order.
-    static const LiveList<Selectable>& Live() { return LiveSet(); }
-
 private:
-    static LiveList<Selectable>& LiveSet() {
-        static LiveList<Selectable> list;
-        return list;
-    }
     friend struct ui_detail::PointerAccess;
     bool Release(int pointerId);
     void SetHover(int pointerId, bool over);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/ui/Text.h"
+#include "support/FixedWidthFonts.h"
 #include "support/SceneFixture.h"
 
 namespace {
@@ -19,33 +20,11 @@ using engine::Rect;
 using engine::Text;
 using engine::TextAnchor;
 using engine::gl::LabelCache;
-using engine::gl::TextPicture;
-
-// Every character 10 pixels wide, lines as high as the size; counts what it is asked to do.
-class CountingFonts final : public engine::gl::TextPictures {
-public:
-    int Width(const std::string& text, int, bool) override {
-        ++measured;
-        return static_cast<int>(text.size()) * 10;
-    }
-    int LineHeight(int pixels) override { return pixels; }
-    TextPicture Make(const std::string& text, int pixels, bool) override {
-        ++made;
-        live.insert(next);
-        return {next++, static_cast<int>(text.size()) * 10, pixels};
-    }
-    void Drop(const TextPicture& picture) override {
-        EXPECT_EQ(live.erase(picture.texture), 1u) << "picture " << picture.texture << " dropped twice or never made";
-    }
-    int measured = 0, made = 0;
-    std::set<unsigned> live;
-    unsigned next = 1;
-};
 
 class LabelCacheTest : public SceneFixture {
 public:  // the table of changes below reaches in
     engine::Ref<Text> label = MakeObject("Label")->AddComponent<Text>();
-    CountingFonts fonts;
+    testsupport::FixedWidthFonts fonts;  // lines as high as the size
     Rect rect{10, 20, 200, 50};
     int pixels = 14;
 

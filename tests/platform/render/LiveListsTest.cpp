@@ -1,5 +1,5 @@
 // The per-frame lists of what the renderer draws beside meshes (blob shadows, lights, particle
-// systems) follow every way a component goes live or stops being live, in scene order.
+// systems, mesh renderers) follow every way a component goes live or stops being live, in scene order.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +7,7 @@
 
 #include "platform/render/BlobShadow.h"
 #include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "support/SceneFixture.h"
 
@@ -22,7 +23,7 @@ protected:
     }
 };
 
-using Kinds = ::testing::Types<engine::BlobShadow, engine::Light, engine::ParticleSystem>;
+using Kinds = ::testing::Types<engine::BlobShadow, engine::Light, engine::ParticleSystem, engine::MeshRenderer>;
 TYPED_TEST_SUITE(LiveListsTest, Kinds);
 
 TYPED_TEST(LiveListsTest, FollowActivationEnablingAndDestruction) {

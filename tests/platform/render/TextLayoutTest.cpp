@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/FixedWidthFonts.h"
+
 namespace {
 
 using engine::Color;
@@ -14,14 +16,8 @@ using engine::gl::LayoutText;
 using engine::gl::TextPiece;
 
 // Every character 10 pixels wide, lines 20 high.
-class FixedMeasure final : public engine::gl::TextMeasure {
-public:
-    int Width(const std::string& text, int, bool) override { return static_cast<int>(text.size()) * 10; }
-    int LineHeight(int) override { return 20; }
-};
-
 std::vector<TextPiece> Lay(const std::vector<TextRun>& runs, TextAnchor anchor, Rect rect = {0, 0, 100, 100}) {
-    FixedMeasure measure;
+    testsupport::FixedWidthFonts measure(20);
     return LayoutText(runs, anchor, rect, 14, measure);
 }
 
