@@ -209,7 +209,8 @@ constexpr int kThreePassengerLevel = 7;
 // the frame that unloads the level played, loads the next and draws its first picture, timed 20
 // times beside ride frames of the same run, each frame waited for until drawn (glFinish), on the
 // wall clock and on the main thread's CPU. static_vertices_per_swap is what the swap frames wrote
-// into still batches, on average: the city kept across levels is not sent to GL again.
+// into still batches, on average: the city kept across levels is not sent to GL again. The
+// growth counters put what the renderer holds after the last level against after the first.
 void BM_WindowLevelSwap(benchmark::State& state) {
     engine::WindowOptions options;
     options.offscreen = true;
@@ -244,6 +245,7 @@ void BM_WindowLevelSwap(benchmark::State& state) {
         for (int i = 0; i < 120; ++i) frame();
         std::vector<double> rideMs, swapMs, swapCpuMs;
         double uploaded = 0;
+        std::vector<engine::RenderStats> held;  // after each level's first second
         for (auto _ : state) {
             for (int i = 0; i < 20; ++i) {
                 const auto start = std::chrono::steady_clock::now();
@@ -260,6 +262,7 @@ void BM_WindowLevelSwap(benchmark::State& state) {
             swapMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
             uploaded += renderer->lastFrame().staticVerticesUploaded;
             for (int i = 0; i < 60; ++i) frame();  // back under way
+            held.push_back(renderer->lastFrame());
         }
         driving::UseSource(nullptr);
         engine.RemoveSystem(renderer.get());
@@ -269,6 +272,10 @@ void BM_WindowLevelSwap(benchmark::State& state) {
         state.counters["swap_cpu_median_ms"] = Median(swapCpuMs);
         state.counters["static_vertices_per_swap"] = uploaded / static_cast<double>(swapMs.size());
         state.counters["gl_errors"] = renderer->errorCount();
+        // What the renderer holds after the last level against after the first: flat, not growing.
+        state.counters["batches_held_growth"] = held.back().batchesHeld / std::max(1.0, double(held.front().batchesHeld));
+        state.counters["renderers_tracked_growth"] =
+            held.back().renderersTracked / std::max(1.0, double(held.front().renderersTracked));
     }
     engine::PlayerPrefs::Use(nullptr);
 }
