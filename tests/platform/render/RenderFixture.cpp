@@ -25,8 +25,9 @@ RenderFixture::Shared& RenderFixture::Open() {
 }
 
 RenderFixture::RenderFixture() {
-    static bool registered = (RegisterContent(), true);
-    (void)registered;
+    // Again for every test: a suite run before it in this program may have put a scene of its
+    // own under one of the game's scene names.
+    RegisterContent();
     engine::PlayerPrefs::Use(store.get());
 }
 
