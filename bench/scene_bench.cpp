@@ -195,10 +195,12 @@ RawSensors SensorsOf(AIDriving& car) {
 }
 
 // The same three sensor rays that each pursuit car casts, straight on Bullet, from where the
-// car's body stands in the world they are cast in. (The scene's transforms would be the poses of
+// car's body stands in the world they are cast in: with Bullet's own rayTest, or with the exact
+// box test the game's rays use (`exact`), so that a faster test on the game's side is not
+// counted as less overhead. (The scene's transforms would be the poses of
 // the frame before the raw step: rays from there start inside their own car, or behind it, and
 // miss most of what the car's own sensors see.)
-double RawRays(engine::Engine& engine, const std::vector<RawSensors>& cars) {
+double RawRays(engine::Engine& engine, const std::vector<RawSensors>& cars, bool exact) {
     btDiscreteDynamicsWorld& world = engine::bullet::World(engine.ActiveScene());
     Clock::time_point start = Clock::now();
     for (const RawSensors& car : cars) {
@@ -207,7 +209,11 @@ double RawRays(engine::Engine& engine, const std::vector<RawSensors>& cars) {
             const btVector3 from = pose * car.from[i];
             const btVector3 to = from + pose.getBasis() * car.along[i] * kSensorLengths[i];
             RawSensorRay ray(from, to, car.body);
-            world.rayTest(from, to, ray);
+            if (exact) {
+                engine::bullet::GroundRayTest(world, car.body, ray);
+            } else {
+                world.rayTest(from, to, ray);
+            }
             benchmark::DoNotOptimize(ray.m_collisionObject);
         }
     }
@@ -231,7 +237,8 @@ std::vector<engine::Ref<AIDriving>> StartChase(int count) {
 }
 
 // A chase frame (physics, behaviours, the autopilot, every pursuit car steering with its sensor
-// rays) against the raw step of the same world plus the same rays cast straight on Bullet.
+// rays) against the raw step of the same world plus the same rays cast straight on Bullet with
+// the game's exact box test (ratio), and with Bullet's rayTest (ratio_bullet_rays).
 // The taxi is never wrecked: its ram count is reset outside the time, so the chase goes on.
 // allocs_per_frame counts what the frame allocates after warm-up; bullet_allocs_per_frame what
 // Bullet allocates inside it (collision pairs that begin), which its raw step shares.
@@ -247,8 +254,17 @@ void BM_ChaseFrame(benchmark::State& state) {
     std::vector<engine::Ref<AIDriving>> cars = StartChase(static_cast<int>(state.range(0)));
     PlayerController* taxi = GameManager::instace->currentPlayer->GetComponent<PlayerController>().Get();
     for (int i = 0; i < 30; ++i) driver.Think(ignore), engine.Step();  // settled on their wheels
-    double frameNs = 0, rawNs = 0;
+    double frameNs = 0, rawNs = 0, bulletRaysNs = 0, exactRaysNs = 0;
     int frames = 0;
+    // Both kinds of raw ray after the raw step, in turns first.
+    auto rawRays = [&](const std::vector<RawSensors>& all, int i) {
+        const bool exactFirst = i % 4 < 2;
+        double exact = exactFirst ? RawRays(engine, all, true) : 0;
+        bulletRaysNs += RawRays(engine, all, false);
+        if (!exactFirst) exact = RawRays(engine, all, true);
+        exactRaysNs += exact;
+        return exact;
+    };
     long allocated = 0, bulletAllocated = 0;
     for (auto _ : state) {
         for (int i = 0; i < 20; ++i) {
@@ -258,7 +274,7 @@ void BM_ChaseFrame(benchmark::State& state) {
             std::vector<RawSensors> all;
             for (const engine::Ref<AIDriving>& car : engine::FindObjectsOfType<AIDriving>()) all.push_back(SensorsOf(*car));
             const bool rawFirst = i % 2 == 0;
-            double raw = rawFirst ? RawStep(engine) + RawRays(engine, all) : 0;
+            double raw = rawFirst ? RawStep(engine) + rawRays(all, i) : 0;
             const long allocatedBefore = allocations.load();
             const long bulletBefore = bulletAllocations.load();
             Clock::time_point start = Clock::now();
@@ -266,7 +282,7 @@ void BM_ChaseFrame(benchmark::State& state) {
             frameNs += Since(start);
             allocated += allocations.load() - allocatedBefore;
             bulletAllocated += bulletAllocations.load() - bulletBefore;
-            if (!rawFirst) raw = RawStep(engine) + RawRays(engine, all);
+            if (!rawFirst) raw = RawStep(engine) + rawRays(all, i);
             rawNs += raw;
             ++frames;
         }
@@ -284,6 +300,7 @@ void BM_ChaseFrame(benchmark::State& state) {
     state.counters["per_car_us"] = frameNs / frames / 1000.0 / static_cast<double>(cars.size());
     state.counters["ratio"] = frameNs / rawNs;
     state.counters["goal_ratio"] = frameNs / rawNs / kGoalRatio;
+    state.counters["ratio_bullet_rays"] = frameNs / (rawNs - exactRaysNs + bulletRaysNs);
 }
 BENCHMARK(BM_ChaseFrame)->Arg(3)->Arg(6)->Arg(12)->Arg(24)->Arg(48)->Iterations(15)->Repetitions(3)->Unit(benchmark::kMicrosecond);
 
