@@ -6,12 +6,49 @@
 
 namespace engine {
 
+// ---- watchers ----
+
+PoseWatcher::PoseWatcher(Transform& watched) : watched(&watched), next(watched.watchers) {
+    watched.watchers = this;
+}
+
+PoseWatcher::~PoseWatcher() {
+    Leave();
+    if (!watched) return;
+    PoseWatcher** link = &watched->watchers;
+    while (*link != this) link = &(*link)->next;
+    *link = next;
+}
+
+void PoseWatcher::ReportTo(MoveLog* to) {
+    if (to == log) return;
+    Leave();
+    log = to;
+}
+
+// Leaves a hole rather than shifting the others: their places stay right.
+void PoseWatcher::Leave() {
+    if (!listed) return;
+    log->entries[slot] = nullptr;
+    listed = false;
+}
+
+Transform::~Transform() {
+    for (PoseWatcher* w = watchers; w; w = w->next) w->watched = nullptr;
+}
+
+void Transform::ReportMove() {
+    for (PoseWatcher* w = watchers; w; w = w->next) {
+        if (w->log && !w->listed) w->log->Add(*w);
+    }
+}
+
 // A clean node has clean ancestors, so a node already dirty has a dirty subtree.
 void Transform::MarkDirty() {
     if (dirty) return;
     dirty = true;
     ++poseChanges;
-    if (watched) ++watchedPoseChanges;
+    if (watchers) ReportMove();
     inverseDirty = true;
     for (Transform* child : childList) {
         if (child) child->MarkDirty();

@@ -13,6 +13,72 @@ namespace engine {
 
 enum class Space { Self, World };
 
+class MoveLog;
+class Transform;
+
+// A subsystem's interest in one transform's pose (physics keeps one for each collider and
+// body). While it reports to a log, it is put on that log, once until taken off, each time the
+// pose goes stale, so that its owner need look again only at the poses that may have changed.
+class PoseWatcher {
+public:
+    explicit PoseWatcher(Transform& watched);
+    ~PoseWatcher();
+    PoseWatcher(const PoseWatcher&) = delete;
+    PoseWatcher& operator=(const PoseWatcher&) = delete;
+
+    // Reports to `log` from now on (null: to none), leaving the log it was on. A log must not
+    // go while watchers report to it.
+    void ReportTo(MoveLog* log);
+
+private:
+    friend class MoveLog;
+    friend class Transform;
+
+    void Leave();
+
+    Transform* watched;            // null once the transform is gone
+    PoseWatcher* next = nullptr;   // the transform's next watcher
+    MoveLog* log = nullptr;
+    std::uint32_t slot = 0;        // its place on the log while on it
+    bool listed = false;
+};
+
+// The watchers whose transforms' poses went stale since they were last taken off.
+class MoveLog {
+public:
+    MoveLog() = default;
+    MoveLog(const MoveLog&) = delete;
+    MoveLog& operator=(const MoveLog&) = delete;
+
+    bool empty() const { return entries.empty(); }
+    // Takes every watcher off, calling `visit` with each in the order they were put on.
+    template <class Visit>
+    void Drain(Visit&& visit) {
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            PoseWatcher* w = entries[i];
+            if (!w) continue;
+            w->listed = false;
+            visit(*w);
+        }
+        entries.clear();
+    }
+    void Clear() {
+        Drain([](PoseWatcher&) {});
+    }
+
+private:
+    friend class PoseWatcher;
+    friend class Transform;
+
+    void Add(PoseWatcher& w) {
+        w.slot = static_cast<std::uint32_t>(entries.size());
+        w.listed = true;
+        entries.push_back(&w);
+    }
+
+    std::vector<PoseWatcher*> entries;  // null where a watcher left before being taken off
+};
+
 class Transform final : public Component {
 public:
     Vector3 localPosition() const { return localPos; }
@@ -82,23 +148,22 @@ public:
 
     // Bumped each time the cached world pose goes stale (a change to this transform or to an
     // ancestor). Read the pose, then keep the count: a later change shows as a different count.
-    // Lets the physics step skip objects that did not move.
+    // Each bump (and each re-parenting, which bumps it) puts this transform's watchers on their
+    // logs. Lets the physics step skip objects that did not move.
     std::uint32_t poseVersion() const { return poseChanges; }
-    // Marks this transform as polled by a subsystem (physics reads colliders and bodies this
-    // way). There is no unmarking: a stale mark only costs a poll that finds nothing.
-    void Watch() { watched = true; }
-    // Bumped whenever a watched transform's pose goes stale: unchanged, no watched transform has
-    // moved, so a poll would find nothing (a car's wheel pictures moving do not count).
-    static std::uint64_t WatchedPoseChanges() { return watchedPoseChanges; }
     const Matrix4x4& worldToLocalMatrix() const;
+
+    ~Transform() override;
 
 private:
     // Made by its GameObject only.
     Transform() = default;
     friend struct detail::EngineAccess;
     friend class GameObject;
+    friend class PoseWatcher;
 
     void MarkDirty();
+    void ReportMove();
     void AddChild(Transform* child);
     void LeaveParent();
     void CloseHoles() const;
@@ -122,10 +187,9 @@ private:
     mutable Vector3 worldPos;
     mutable Quaternion worldRot;
     mutable Vector3 worldScale = Vector3::one();
+    PoseWatcher* watchers = nullptr;
     std::uint32_t poseChanges = 0;
-    static inline std::uint64_t watchedPoseChanges = 0;
     mutable bool dirty = true;
-    bool watched = false;
     mutable bool inverseDirty = true;
 };
 

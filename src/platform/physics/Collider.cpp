@@ -17,8 +17,8 @@ namespace engine {
 
 namespace detail {
 
-ColliderState::ColliderState(Collider& owner) : owner(owner), transform(owner.transform()) {
-    transform->Watch();
+ColliderState::ColliderState(Collider& owner)
+    : PoseWatcher(*owner.transform()), owner(owner), transform(owner.transform()) {
     object.setUserPointer(this);
     object.setUserIndex(kRoleCollider);
 }

@@ -67,6 +67,7 @@ PhysicsWorld::~PhysicsWorld() {
     tracker.Clear();
     for (btActionInterface* a : actions) world.removeAction(a);
     for (ColliderState* c : colliders) {
+        c->ReportTo(nullptr);
         if (c->objectInWorld) world.removeCollisionObject(&c->object);
         c->objectInWorld = false;
         c->world = nullptr;
@@ -74,6 +75,7 @@ PhysicsWorld::~PhysicsWorld() {
         c->pending = false;
     }
     for (BodyState* b : bodies) {
+        b->ReportTo(nullptr);
         if (b->inWorld) world.removeRigidBody(&b->body);
         b->inWorld = false;
         b->world = nullptr;
@@ -90,6 +92,7 @@ PhysicsWorld::~PhysicsWorld() {
 void PhysicsWorld::AddCollider(ColliderState& c) {
     ChangedEverywhere();
     c.world = this;
+    c.ReportTo(&movedColliders);
     watchesStale = true;
     colliders.push_back(&c);
     MarkDirty(c);
@@ -116,11 +119,14 @@ void PhysicsWorld::RemoveCollider(ColliderState& c) {
     if (c.pending) EraseOne(dirtyColliders, &c);
     c.pending = false;
     c.world = nullptr;
+    c.watchIndex = kNotWatched;
+    c.ReportTo(nullptr);
 }
 
 void PhysicsWorld::AddBody(BodyState& b) {
     ChangedEverywhere();
     b.world = this;
+    b.ReportTo(&movedBodies);
     bodies.push_back(&b);
     watchesStale = true;
     MarkDirty(b);
@@ -151,6 +157,8 @@ void PhysicsWorld::RemoveBody(BodyState& b) {
     if (b.pending) EraseOne(dirtyBodies, &b);
     b.pending = false;
     b.world = nullptr;
+    b.watchIndex = kNotWatched;
+    b.ReportTo(nullptr);
 }
 
 void PhysicsWorld::MarkDirty(ColliderState& c) {
@@ -187,16 +195,13 @@ void PhysicsWorld::Prepare() {
 // Bullet boxes its objects as a step starts, so awake bodies' boxes lag their poses after it.
 void PhysicsWorld::PrepareQuery() {
     // Between two queries nothing that the world reads may have changed (a frame's ray sensors,
-    // one after another, with only pictures moved in between): then there is nothing to look
-    // through. Every collider's and body's transform is watched from its state's creation.
-    const std::uint64_t poses = Transform::WatchedPoseChanges();
-    if (poses != preparedPoses || watchesStale || !dirtyColliders.empty() || !dirtyBodies.empty()) {
-        preparedPoses = poses;
-        Prepare();
-    }
+    // one after another, with only pictures moved in between): then there is nothing to look at.
+    const bool moved = !movedColliders.empty() || !movedBodies.empty();
+    if (moved || watchesStale || !dirtyColliders.empty() || !dirtyBodies.empty()) Prepare();
     if (!aabbsStale) return;
-    for (BodyWatch& w : bodyWatches) {
-        if (w.dynamic && w.body->body.isActive()) world.updateSingleAabb(&w.body->body);
+    for (std::uint32_t at : dynamicWatches) {
+        BodyState& b = *bodyWatches[at].body;
+        if (b.body.isActive()) world.updateSingleAabb(&b.body);
     }
     aabbsStale = false;
 }
@@ -204,19 +209,41 @@ void PhysicsWorld::PrepareQuery() {
 void PhysicsWorld::RebuildWatches() {
     colliderWatches.clear();
     for (ColliderState* c : colliders) {
+        c->watchIndex = kNotWatched;
         if (c->objectInWorld && !c->body && c->owner.fixedInPlace()) continue;
         if (c->objectInWorld || !c->onBodyObject) {
+            c->watchIndex = static_cast<std::uint32_t>(colliderWatches.size());
             colliderWatches.push_back(
                 {c->transform, c->poseVersion, c->parent, c, c->objectInWorld});
         }
     }
     bodyWatches.clear();
+    dynamicWatches.clear();
     for (BodyState* b : bodies) {
+        b->watchIndex = kNotWatched;
         if (!b->inWorld) continue;
-        b->watchIndex = bodyWatches.size();
+        b->watchIndex = static_cast<std::uint32_t>(bodyWatches.size());
+        if (!b->kinematic) dynamicWatches.push_back(b->watchIndex);
         bodyWatches.push_back({b->transform, b->poseVersion, b, !b->kinematic});
     }
     watchesStale = false;
+    // Moves logged before now may belong to watches that were not there: look at every one.
+    checkAllColliders = true;
+    checkAllBodies = true;
+}
+
+// Only a change of pose or parent puts a watcher on its log, and it is checked the same way
+// as in a pass over every watch, so the two find the same changes. Acting on one watch cannot
+// change what another's check finds; kept in watch order, they also act in the same order.
+template <class State, class Changed>
+const std::vector<std::uint32_t>& PhysicsWorld::TakeMoved(MoveLog& log, Changed changed) {
+    movedWatches.clear();
+    log.Drain([&](PoseWatcher& w) {
+        const std::uint32_t at = static_cast<State&>(w).watchIndex;
+        if (at != kNotWatched && changed(at)) movedWatches.push_back(at);
+    });
+    std::sort(movedWatches.begin(), movedWatches.end());
+    return movedWatches;
 }
 
 // The hot loop of a step. A collider with its own object is read after every move, so any
@@ -226,20 +253,36 @@ void PhysicsWorld::RebuildWatches() {
 // Static colliders fixed in place are not watched at all: the city is most of the colliders.
 void PhysicsWorld::SyncColliders() {
     if (watchesStale) RebuildWatches();
-    for (ColliderWatch& w : colliderWatches) {
-        if (!w.ownObject) {
-            if (w.transform->parent() != w.parent) MarkDirty(*w.collider);
-            continue;
+    if (checkAllColliders) {
+        for (ColliderWatch& w : colliderWatches) {
+            if (NeedsSync(w)) SyncWatch(w);
         }
-        if (w.transform->poseVersion() == w.version) continue;
-        ColliderState& c = *w.collider;
-        if (w.transform->parent() != w.parent || !(w.transform->lossyScale() == c.builtScale)) {
-            MarkDirty(c);
-            continue;
-        }
-        SyncCollider(c);
-        w.version = c.poseVersion;
+        movedColliders.Clear();
+        checkAllColliders = false;
+        return;
     }
+    const auto changed = [this](std::uint32_t at) { return NeedsSync(colliderWatches[at]); };
+    for (std::uint32_t at : TakeMoved<ColliderState>(movedColliders, changed))
+        SyncWatch(colliderWatches[at]);
+}
+
+bool PhysicsWorld::NeedsSync(const ColliderWatch& w) const {
+    if (!w.ownObject) return w.transform->parent() != w.parent;
+    return w.transform->poseVersion() != w.version;
+}
+
+void PhysicsWorld::SyncWatch(ColliderWatch& w) {
+    ColliderState& c = *w.collider;
+    if (!w.ownObject) {
+        MarkDirty(c);
+        return;
+    }
+    if (w.transform->parent() != w.parent || !(w.transform->lossyScale() == c.builtScale)) {
+        MarkDirty(c);
+        return;
+    }
+    SyncCollider(c);
+    w.version = c.poseVersion;
 }
 
 void PhysicsWorld::ApplyPending() {
@@ -347,15 +390,31 @@ void PhysicsWorld::Rebuild(BodyState& b) {
 
 void PhysicsWorld::SyncBodies(bool stepping) {
     if (watchesStale) RebuildWatches();
-    for (BodyWatch& w : bodyWatches) {
-        if (w.transform->poseVersion() != w.version) {
-            Teleport(*w.body);
-            w.version = w.body->poseVersion;
+    const auto changed = [this](std::uint32_t at) {
+        return bodyWatches[at].transform->poseVersion() != bodyWatches[at].version;
+    };
+    if (checkAllBodies) {
+        for (std::uint32_t at = 0; at < bodyWatches.size(); ++at) {
+            if (changed(at)) TeleportWatch(bodyWatches[at]);
         }
-        // Contacts report the speed things met at: the speed as the step starts.
-        if (stepping && w.dynamic)
-            w.body->startVelocity = bullet::FromBt(w.body->body.getLinearVelocity());
+        movedBodies.Clear();
+        checkAllBodies = false;
+    } else {
+        for (std::uint32_t at : TakeMoved<BodyState>(movedBodies, changed))
+            TeleportWatch(bodyWatches[at]);
     }
+    // Contacts report the speed things met at: the speed as the step starts. A teleport keeps
+    // every body's speed, so reading them after all teleports reads the same.
+    if (!stepping) return;
+    for (std::uint32_t at : dynamicWatches) {
+        BodyState& b = *bodyWatches[at].body;
+        b.startVelocity = bullet::FromBt(b.body.getLinearVelocity());
+    }
+}
+
+void PhysicsWorld::TeleportWatch(BodyWatch& w) {
+    Teleport(*w.body);
+    w.version = w.body->poseVersion;
 }
 
 // A transform moved by game code teleports its body (no sweep, no velocity from the jump).
@@ -422,8 +481,8 @@ void PhysicsWorld::StartMoves() {
 // Dynamic bodies that were awake write their pose to their transform, as do bodies that were
 // moved by a call; a still kinematic body is not touched.
 void PhysicsWorld::WriteBack() {
-    for (BodyWatch& w : bodyWatches) {
-        if (!w.dynamic) continue;
+    for (std::uint32_t at : dynamicWatches) {
+        BodyWatch& w = bodyWatches[at];
         BodyState& b = *w.body;
         const bool active = b.body.isActive();
         const bool moved = active || b.wasActive || b.movedByCall;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/Transform.h"
 #include "platform/physics/BulletAccess.h"
 #include "platform/physics/Contacts.h"
 
@@ -15,7 +16,6 @@ class Collider;
 class GameObject;
 class Rigidbody;
 class Scene;
-class Transform;
 
 namespace detail {
 
@@ -36,8 +36,12 @@ enum FilterGroup : int {
     kGroupBodyTrigger = 16,
 };
 
-// The fields read every step come first, together.
-struct ColliderState {
+// Where a state stands in its world's per-step checks, when it is in none.
+inline constexpr std::uint32_t kNotWatched = ~std::uint32_t{0};
+
+// The fields read every step come first, together. Its watcher reports to its world's log of
+// moved colliders while it is registered.
+struct ColliderState : PoseWatcher {
     explicit ColliderState(Collider& owner);
     ~ColliderState();
 
@@ -49,6 +53,7 @@ struct ColliderState {
     bool shapeDirty = true;
     bool pending = false;           // queued for resolution at the next step or query
     bool onBodyObject = false;      // on its body's own object: re-parenting cannot change that
+    std::uint32_t watchIndex = kNotWatched;
     PhysicsWorld* world = nullptr;  // the world it is registered with, while live
     Rigidbody* body = nullptr;      // the body it belongs to (resolved by the world)
     Vector3 builtScale = Vector3::one();
@@ -60,7 +65,8 @@ struct ColliderState {
     btCollisionObject object;  // its own object: static colliders and every trigger
 };
 
-struct BodyState {
+// Its watcher reports to its world's log of moved bodies while it is registered.
+struct BodyState : PoseWatcher {
     explicit BodyState(Rigidbody& owner);
     ~BodyState();
 
@@ -74,7 +80,7 @@ struct BodyState {
     bool movedByCall = false;  // the last step swept it to a queued pose
     bool wasActive = false;    // awake after the previous step (its last move is written too)
     bool useGravity = true;
-    std::size_t watchIndex = 0;
+    std::uint32_t watchIndex = kNotWatched;
     PhysicsWorld* world = nullptr;
     float mass = 1.0f;
     float drag = 0.0f;
@@ -148,7 +154,6 @@ private:
     std::uint64_t movesSince = 0;    // the moves after this count are all in `moved`
     std::uint64_t stepAt = 0;        // the count as the last step began
     std::vector<MovedBox> movedBoxes;
-    std::uint64_t preparedPoses = ~std::uint64_t{0};  // the pose count of the last query's sync
     // What the per-step sync reads, packed so that a step touches little memory per object:
     // colliders with their own object (pose and parent) and colliders on a body's child
     // objects (parent only); every body in the world.
@@ -171,10 +176,17 @@ private:
     void DropOldMoves();
     void RebuildWatches();
     void SyncColliders();
+    bool NeedsSync(const ColliderWatch& w) const;
+    void SyncWatch(ColliderWatch& w);
+    // The places in `watches` of the watchers taken off `log` whose checks would find a change,
+    // in the order a pass over every watch would meet them.
+    template <class State, class Changed>
+    const std::vector<std::uint32_t>& TakeMoved(MoveLog& log, Changed changed);
     void ApplyPending();
     void Resolve(ColliderState& c);
     void Rebuild(BodyState& b);
     void SyncBodies(bool stepping);
+    void TeleportWatch(BodyWatch& w);
     void SyncCollider(ColliderState& c);
     void Teleport(BodyState& b);
     void StartMoves();
@@ -200,8 +212,16 @@ private:
     std::vector<btActionInterface*> actions;
     std::vector<ColliderWatch> colliderWatches;
     std::vector<BodyWatch> bodyWatches;
+    std::vector<std::uint32_t> dynamicWatches;  // the places of dynamic bodies in bodyWatches
+    // Watchers of registered colliders and bodies whose poses went stale since they were last
+    // looked at. Just after the watches are rebuilt, every watch is looked at once instead.
+    MoveLog movedColliders;
+    MoveLog movedBodies;
+    std::vector<std::uint32_t> movedWatches;  // scratch for TakeMoved
     std::vector<BodyState*> moves;  // queued moves; kept through the step for the write-back
     bool watchesStale = true;
+    bool checkAllColliders = true;
+    bool checkAllBodies = true;
     bool aabbsStale = false;
 };
 

@@ -42,10 +42,9 @@ bool IsIdentity(const btTransform& t) {
 }  // namespace
 
 BodyState::BodyState(Rigidbody& owner)
-    : owner(owner), transform(owner.transform()), body(StartInfo()) {
+    : PoseWatcher(*owner.transform()), owner(owner), transform(owner.transform()), body(StartInfo()) {
     body.setUserPointer(this);
     body.setUserIndex(kRoleBody);
-    transform->Watch();
     body.setSleepingThresholds(kSleepLinear, kSleepAngular);
     body.setDamping(Damping(drag), Damping(angularDrag));
 }

@@ -1,14 +1,19 @@
-// The transform tree: re-parenting with or without the world pose, child order, and the
-// conversions between local and world space.
+// The transform tree: re-parenting with or without the world pose, child order, the
+// conversions between local and world space, and the watchers told of stale poses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/Transform.h"
 #include "support/SceneFixture.h"
 
 namespace {
 
+using engine::MoveLog;
+using engine::PoseWatcher;
 using engine::Quaternion;
 using engine::Ref;
 using engine::Transform;
@@ -173,6 +178,131 @@ TEST_F(TransformTest, LocalEulerAnglesReadBackInDegrees) {
     child->SetLocalEulerAngles({0, -30, 0});
     EXPECT_NEAR(child->localEulerAngles().y, 330.0f, 1e-3f);
     EXPECT_NEAR(child->eulerAngles().y, 60.0f, 1e-3f);
+}
+
+// The watchers a log holds, in the order they were put on it; the log is emptied.
+std::vector<const PoseWatcher*> Take(MoveLog& log) {
+    std::vector<const PoseWatcher*> taken;
+    log.Drain([&](PoseWatcher& w) { taken.push_back(&w); });
+    return taken;
+}
+
+using Watchers = std::vector<const PoseWatcher*>;
+
+// A parent with a child under it, each watched, and a bystander beside them.
+class PoseWatcherTest : public TransformTest {
+  protected:
+    void SetUp() override {
+        parent = MakeParent();
+        child = MakeObject("Child", parent)->transform();
+        bystander = MakeObject("Bystander")->transform();
+        for (Transform* t : {parent, child, bystander}) {
+            watchers.push_back(std::make_unique<PoseWatcher>(*t));
+            watchers.back()->ReportTo(&log);
+            (void)t->position();  // clean: the next change shows
+        }
+        Take(log);
+    }
+    const PoseWatcher* Of(int i) const { return watchers[static_cast<std::size_t>(i)].get(); }
+
+  public:  // for the table of changes
+    Transform* parent = nullptr;
+    Transform* child = nullptr;
+    Transform* bystander = nullptr;
+    MoveLog log;
+    std::vector<std::unique_ptr<PoseWatcher>> watchers;
+};
+
+TEST_F(PoseWatcherTest, EveryWayAPoseGoesStaleReachesTheWatchersOfTheTransformsItMoves) {
+    struct Case {
+        const char* change;
+        void (*apply)(PoseWatcherTest&);
+        std::vector<int> reached;  // 0 parent, 1 child, 2 bystander
+    };
+    const std::vector<Case> cases = {
+        {"the parent moves", [](PoseWatcherTest& t) { t.parent->SetPosition({1, 2, 3}); }, {0, 1}},
+        {"the parent turns",
+         [](PoseWatcherTest& t) { t.parent->SetRotation(Quaternion::Euler(0, 10, 0)); },
+         {0, 1}},
+        {"the parent grows", [](PoseWatcherTest& t) { t.parent->SetLocalScale({3, 3, 3}); }, {0, 1}},
+        {"the child moves", [](PoseWatcherTest& t) { t.child->Translate({0, 1, 0}); }, {1}},
+        {"the parent is put under the bystander",
+         [](PoseWatcherTest& t) { t.parent->SetParent(t.bystander, false); },
+         {0, 1}},
+        {"the child is re-parented",
+         [](PoseWatcherTest& t) { t.child->SetParent(t.bystander, true); },
+         {1}},
+        {"the child leaves for the root, keeping its local pose",
+         [](PoseWatcherTest& t) { t.child->SetParent(nullptr, false); },
+         {1}},
+    };  // in this order: each change starts from the tree the ones before it left
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        c.apply(*this);
+        Watchers expected;
+        for (int i : c.reached) expected.push_back(Of(i));
+        Watchers taken = Take(log);
+        std::sort(taken.begin(), taken.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(taken, expected);
+        for (Transform* t : {parent, child, bystander}) (void)t->position();
+    }
+}
+
+TEST_F(PoseWatcherTest, AWatcherIsOnItsLogOnceUntilTakenOff) {
+    parent->SetPosition({1, 0, 0});
+    (void)parent->position();
+    parent->SetPosition({2, 0, 0});
+    child->SetLocalPosition({0, 0, 5});
+    EXPECT_EQ(Take(log), (Watchers{Of(0), Of(1)}));
+    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(Take(log).empty()) << "nothing moved since";
+}
+
+TEST_F(PoseWatcherTest, EachWatcherOfATransformReportsToItsOwnLog) {
+    MoveLog other;
+    PoseWatcher second(*child);
+    second.ReportTo(&other);
+    PoseWatcher silent(*child);  // reports to no log
+    parent->SetPosition({0, 5, 0});
+    EXPECT_EQ(Take(log), (Watchers{Of(0), Of(1)}));
+    EXPECT_EQ(Take(other), (Watchers{&second}));
+
+    (void)child->position();
+    second.ReportTo(&log);  // moves over; the first log keeps its own
+    child->SetPosition({0, 0, 0});
+    Watchers taken = Take(log);
+    std::sort(taken.begin(), taken.end());
+    Watchers expected{Of(1), &second};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(taken, expected);
+    EXPECT_TRUE(other.empty());
+}
+
+TEST_F(PoseWatcherTest, AWatcherThatGoesOrStopsLeavesTheRestOnTheLog) {
+    parent->SetPosition({0, 5, 0});
+    bystander->SetPosition({0, 5, 0});
+    watchers[1].reset();  // the child's, between the other two
+    EXPECT_EQ(Take(log), (Watchers{Of(0), Of(2)}));
+
+    for (Transform* t : {parent, bystander}) (void)t->position();
+    parent->SetPosition({0, 6, 0});
+    bystander->SetPosition({0, 6, 0});
+    watchers[0]->ReportTo(nullptr);
+    EXPECT_EQ(Take(log), (Watchers{Of(2)}));
+}
+
+// No handle holds the object, so it is freed at the end of the frame that destroys it.
+TEST_F(PoseWatcherTest, AWatcherMayOutliveItsTransform) {
+    Transform* doomed = MakeObject("Doomed")->transform();
+    auto late = std::make_unique<PoseWatcher>(*doomed);
+    late->ReportTo(&log);
+    engine::Destroy(doomed->gameObject());
+    Step();
+    Take(log);
+    late.reset();  // must not reach the freed transform's list of watchers
+    bystander->SetPosition({1, 1, 1});
+    EXPECT_EQ(Take(log), (Watchers{Of(2)}));
 }
 
 }  // namespace
