@@ -8,6 +8,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/physics/BoxRayWalk.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
@@ -98,74 +99,25 @@ private:
     const Transform* ignoreRoot;
 };
 
-// Walks the broadphase as Bullet's rayTest does, under RayFilter's rules, and meets boxes (alone
-// or as the children of a body's compound) exactly: Bullet's convex cast iterates to a tolerance
-// and is most of a sensor ray's cost. Other shapes, and a ray starting inside a box, get
-// Bullet's own test.
-class BoxExactWalk final : public btBroadphaseRayCallback {
-public:
-    BoxExactWalk(RayFilter& ray, const btVector3& from, const btVector3& to) : ray(ray), from(from), to(to) {
-        const btVector3 direction = (to - from).normalized();
-        for (int i = 0; i < 3; ++i) {
-            m_rayDirectionInverse[i] = direction[i] == 0 ? BT_LARGE_FLOAT : 1 / direction[i];
-            m_signs[i] = m_rayDirectionInverse[i] < 0;
-        }
-        m_lambda_max = direction.dot(to - from);
+// Scene queries' rules for the shared box walk: RayFilter's, and the boxes of a body's compound
+// met exactly too (a pursuit car's sensors mostly meet other cars).
+struct QueryRules {
+    using Result = RayFilter;
+    static constexpr bool kIntoCompounds = true;
+
+    bool Wanted(const btBroadphaseProxy& /*proxy*/, btCollisionObject& object) const {
+        return result.needsCollision(object.getBroadphaseHandle());
     }
 
-    bool process(const btBroadphaseProxy* proxy) override {
-        if (ray.m_closestHitFraction == 0) return false;
-        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-        if (!ray.needsCollision(object->getBroadphaseHandle())) return true;
-        const btCollisionShape* shape = object->getCollisionShape();
-        const btTransform& pose = object->getWorldTransform();
-        if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE &&
-            Box(*object, pose, static_cast<const btBoxShape&>(*shape), -1)) {
-            return true;
-        }
-        if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE &&
-            Boxes(*object, pose, static_cast<const btCompoundShape&>(*shape))) {
-            return true;
-        }
-        const btTransform start(btQuaternion::getIdentity(), from), end(btQuaternion::getIdentity(), to);
-        btCollisionWorld::rayTestSingle(start, end, object, shape, pose, ray);
-        return true;
-    }
-
-private:
-    // False when the ray starts inside the box.
-    bool Box(const btCollisionObject& object, const btTransform& pose, const btBoxShape& box, int child) {
-        const btVector3 a = pose.invXform(from), b = pose.invXform(to);
-        const btVector3 half = box.getHalfExtentsWithMargin();
-        btScalar fraction = 1;
-        btVector3 normal;
-        if (!bullet::EnterBox(a, b, half, fraction, normal)) return !bullet::InsideBox(a, half);
-        if (fraction >= ray.m_closestHitFraction) return true;
+    void Report(const btCollisionObject& object, const btVector3& normal, btScalar fraction,
+                int child) {
         btCollisionWorld::LocalShapeInfo info{-1, child};
-        btCollisionWorld::LocalRayResult hit(&object, child >= 0 ? &info : nullptr, pose.getBasis() * normal, fraction);
-        ray.addSingleResult(hit, true);
-        return true;
+        btCollisionWorld::LocalRayResult hit(&object, child >= 0 ? &info : nullptr, normal,
+                                             fraction);
+        result.addSingleResult(hit, true);
     }
 
-    // False unless every child is a box the ray does not start in.
-    bool Boxes(const btCollisionObject& object, const btTransform& pose, const btCompoundShape& compound) {
-        const int children = compound.getNumChildShapes();
-        for (int i = 0; i < children; ++i) {
-            if (compound.getChildShape(i)->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
-        }
-        for (int i = 0; i < children; ++i) {
-            const btTransform at = pose * compound.getChildTransform(i);
-            const auto& box = static_cast<const btBoxShape&>(*compound.getChildShape(i));
-            if (bullet::InsideBox(at.invXform(from), box.getHalfExtentsWithMargin())) return false;
-        }
-        for (int i = 0; i < children; ++i) {
-            Box(object, pose * compound.getChildTransform(i), static_cast<const btBoxShape&>(*compound.getChildShape(i)), i);
-        }
-        return true;
-    }
-
-    RayFilter& ray;
-    const btVector3 from, to;
+    RayFilter& result;
 };
 
 bool Finite(const Vector3& v) {
@@ -315,8 +267,8 @@ bool CastIn(detail::PhysicsWorld& world, const Vector3& origin, const Vector3& d
     const btVector3 from = bullet::ToBt(origin);
     const btVector3 to = from + bullet::ToBt(direction / span) * length;
     RayFilter ray(from, layerMask, ignoreRoot);
-    BoxExactWalk walk(ray, from, to);
-    world.dynamics().getBroadphase()->rayTest(from, to, walk);
+    QueryRules rules{ray};
+    detail::BoxRayWalk<QueryRules>::Cast(*world.dynamics().getBroadphase(), rules, from, to);
     if (!ray.hasHit()) return false;
     FillHit(ray, from, to, length, hit);
     return true;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/core/GameObject.h"
+#include "platform/physics/BoxRayWalk.h"
 #include "platform/physics/BulletAccess.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -188,71 +189,37 @@ bool EnterBox(const btVector3& from, const btVector3& to, const btVector3& half,
 
 namespace {
 
-class GroundWalk final : public btBroadphaseRayCallback {
-public:
-    GroundWalk(const btCollisionObject* self, btCollisionWorld::ClosestRayResultCallback& result)
-        : self(self), result(result) {
-        const btVector3 span = result.m_rayToWorld - result.m_rayFromWorld;
-        const btVector3 direction = span.normalized();
-        for (int i = 0; i < 3; ++i) {
-            m_rayDirectionInverse[i] = direction[i] == 0 ? BT_LARGE_FLOAT : 1 / direction[i];
-            m_signs[i] = m_rayDirectionInverse[i] < 0;
-        }
-        m_lambda_max = direction.dot(span);
-    }
+// The wheels' rules: nothing of `self`, no trigger zones, Bullet's collision groups. A compound
+// stays with Bullet's test: the wheels' contacts, and so every replay, rest on it.
+struct GroundRules {
+    using Result = btCollisionWorld::ClosestRayResultCallback;
+    static constexpr bool kIntoCompounds = false;
 
-    bool process(const btBroadphaseProxy* proxy) override {
-        if (result.m_closestHitFraction == 0) return false;
-        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-        if (!Wanted(*proxy, *object)) return true;
-        const btCollisionShape* shape = object->getCollisionShape();
-        if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE &&
-            HitBox(*object, static_cast<const btBoxShape&>(*shape))) {
-            return true;
-        }
-        const btTransform start(btQuaternion::getIdentity(), result.m_rayFromWorld);
-        const btTransform end(btQuaternion::getIdentity(), result.m_rayToWorld);
-        btCollisionWorld::rayTestSingle(start, end, object, shape, object->getWorldTransform(),
-                                        result);
-        return true;
-    }
-
-private:
     bool Wanted(const btBroadphaseProxy& proxy, const btCollisionObject& object) const {
         if (&object == self || !object.hasContactResponse()) return false;
         return (proxy.m_collisionFilterGroup & result.m_collisionFilterMask) != 0 &&
                (result.m_collisionFilterGroup & proxy.m_collisionFilterMask) != 0;
     }
 
-    // False when the ray starts inside the box: Bullet's own test decides then.
-    bool HitBox(const btCollisionObject& object, const btBoxShape& box) {
-        const btTransform& pose = object.getWorldTransform();
-        const btVector3 from = pose.invXform(result.m_rayFromWorld);
-        const btVector3 to = pose.invXform(result.m_rayToWorld);
-        const btVector3 half = box.getHalfExtentsWithMargin();
-        btScalar fraction = 1;
-        btVector3 normal;
-        if (!EnterBox(from, to, half, fraction, normal)) {
-            return !InsideBox(from, half);
-        }
-        if (fraction >= result.m_closestHitFraction) return true;
+    void Report(const btCollisionObject& object, const btVector3& normal, btScalar fraction,
+                int /*child*/) {
         result.m_closestHitFraction = fraction;
         result.m_collisionObject = &object;
-        result.m_hitNormalWorld = pose.getBasis() * normal;
+        result.m_hitNormalWorld = normal;
         result.m_hitPointWorld = result.m_rayFromWorld.lerp(result.m_rayToWorld, fraction);
-        return true;
     }
 
     const btCollisionObject* self;
-    btCollisionWorld::ClosestRayResultCallback& result;
+    Result& result;
 };
 
 }  // namespace
 
 void GroundRayTest(btCollisionWorld& world, const btCollisionObject* self,
                    btCollisionWorld::ClosestRayResultCallback& result) {
-    GroundWalk walk(self, result);
-    world.getBroadphase()->rayTest(result.m_rayFromWorld, result.m_rayToWorld, walk);
+    GroundRules rules{self, result};
+    detail::BoxRayWalk<GroundRules>::Cast(*world.getBroadphase(), rules, result.m_rayFromWorld,
+                                          result.m_rayToWorld);
 }
 
 }  // namespace engine::bullet

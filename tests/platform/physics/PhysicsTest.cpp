@@ -305,6 +305,27 @@ TEST_F(PhysicsTest, GroundRayMeetsBoxesExactly) {
     }
 }
 
+// A body's compound stays with Bullet's own test for the wheels (their contacts, and so every
+// replay, rest on it), where scene queries meet its boxes exactly.
+TEST_F(PhysicsTest, GroundRayLeavesABodysBoxesToBullet) {
+    auto car = MakeBox("Car", {10, 1, 0}, {2, 1, 4}, Body::Kinematic);
+    car->transform()->SetRotation(Quaternion::Euler(10, 20, 0));
+    auto roof = MakeBox("Roof", {}, {1, 0.5f, 1}, Body::None, car->transform());
+    roof->transform()->SetLocalPosition({0, 0.75f, 0});
+    FixedSteps(1);
+    btCollisionWorld& world = bullet::World(scene());
+    const btVector3 rays[][2] = {{{10, 5, 0}, {10, -5, 0}}, {{10.3f, 1, -8}, {10.3f, 1, 8}}};
+    for (const auto& ray : rays) {
+        btCollisionWorld::ClosestRayResultCallback own(ray[0], ray[1]), ground(ray[0], ray[1]);
+        world.rayTest(ray[0], ray[1], own);
+        bullet::GroundRayTest(world, nullptr, ground);
+        ASSERT_EQ(ground.m_collisionObject, own.m_collisionObject);
+        EXPECT_EQ(ground.m_collisionObject, bullet::Body(*BodyOf(car)));
+        EXPECT_EQ(ground.m_closestHitFraction, own.m_closestHitFraction);
+        EXPECT_EQ(ground.m_hitNormalWorld, own.m_hitNormalWorld);
+    }
+}
+
 // Rays meet boxes with the exact test too, on their own or as the boxes of a body (whose
 // compound names the collider hit); a ball is left to Bullet's test, and a box the ray starts in
 // is not seen.
