@@ -196,8 +196,8 @@ RawSensors SensorsOf(AIDriving& car) {
 
 // The same three sensor rays that each pursuit car casts, straight on Bullet, from where the
 // car's body stands in the world they are cast in: with Bullet's own rayTest, or with the exact
-// box test the game's rays use (`exact`), so that a faster test on the game's side is not
-// counted as less overhead. (The scene's transforms would be the poses of
+// box test the game's rays use, a body's boxes included (`exact`), so that a faster test on the
+// game's side is not counted as less overhead. (The scene's transforms would be the poses of
 // the frame before the raw step: rays from there start inside their own car, or behind it, and
 // miss most of what the car's own sensors see.)
 double RawRays(engine::Engine& engine, const std::vector<RawSensors>& cars, bool exact) {
@@ -210,7 +210,7 @@ double RawRays(engine::Engine& engine, const std::vector<RawSensors>& cars, bool
             const btVector3 to = from + pose.getBasis() * car.along[i] * kSensorLengths[i];
             RawSensorRay ray(from, to, car.body);
             if (exact) {
-                engine::bullet::GroundRayTest(world, car.body, ray);
+                engine::bullet::BoxExactRayTest(world, car.body, ray);
             } else {
                 world.rayTest(from, to, ray);
             }

@@ -63,6 +63,11 @@ inline bool InsideBox(const btVector3& p, const btVector3& half) {
 void GroundRayTest(btCollisionWorld& world, const btCollisionObject* self,
                    btCollisionWorld::ClosestRayResultCallback& result);
 
+// The same, with a compound made only of boxes also met box by box, exactly, as scene queries
+// (Physics::Raycast) meet a body's boxes: for a twin on Bullet alone of the game's ray queries.
+void BoxExactRayTest(btCollisionWorld& world, const btCollisionObject* self,
+                     btCollisionWorld::ClosestRayResultCallback& result);
+
 // A vehicle ray caster with Physics::Raycast's rules: trigger colliders and colliders on layer 2
 // ("Ignore Raycast") are not hit, nor is any collider that contains the ray's start, so wheels
 // mounted inside their own car's colliders see only the ground below. castRay returns the Bullet

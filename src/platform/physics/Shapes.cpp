@@ -189,11 +189,12 @@ bool EnterBox(const btVector3& from, const btVector3& to, const btVector3& half,
 
 namespace {
 
-// The wheels' rules: nothing of `self`, no trigger zones, Bullet's collision groups. A compound
-// stays with Bullet's test: the wheels' contacts, and so every replay, rest on it.
-struct GroundRules {
+// Nothing of `self`, no trigger zones, Bullet's collision groups; a compound's boxes met one by
+// one or left to Bullet whole.
+template <bool intoCompounds>
+struct SolidRules {
     using Result = btCollisionWorld::ClosestRayResultCallback;
-    static constexpr bool kIntoCompounds = false;
+    static constexpr bool kIntoCompounds = intoCompounds;
 
     bool Wanted(const btBroadphaseProxy& proxy, const btCollisionObject& object) const {
         if (&object == self || !object.hasContactResponse()) return false;
@@ -213,13 +214,26 @@ struct GroundRules {
     Result& result;
 };
 
+template <bool intoCompounds>
+void SolidRayTest(btCollisionWorld& world, const btCollisionObject* self,
+                  btCollisionWorld::ClosestRayResultCallback& result) {
+    SolidRules<intoCompounds> rules{self, result};
+    detail::BoxRayWalk<SolidRules<intoCompounds>>::Cast(*world.getBroadphase(), rules,
+                                                        result.m_rayFromWorld, result.m_rayToWorld);
+}
+
 }  // namespace
 
+// A compound stays with Bullet's test for the wheels: their contacts, and so every replay, rest
+// on it.
 void GroundRayTest(btCollisionWorld& world, const btCollisionObject* self,
                    btCollisionWorld::ClosestRayResultCallback& result) {
-    GroundRules rules{self, result};
-    detail::BoxRayWalk<GroundRules>::Cast(*world.getBroadphase(), rules, result.m_rayFromWorld,
-                                          result.m_rayToWorld);
+    SolidRayTest<false>(world, self, result);
+}
+
+void BoxExactRayTest(btCollisionWorld& world, const btCollisionObject* self,
+                     btCollisionWorld::ClosestRayResultCallback& result) {
+    SolidRayTest<true>(world, self, result);
 }
 
 }  // namespace engine::bullet

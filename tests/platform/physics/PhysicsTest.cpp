@@ -306,23 +306,31 @@ TEST_F(PhysicsTest, GroundRayMeetsBoxesExactly) {
 }
 
 // A body's compound stays with Bullet's own test for the wheels (their contacts, and so every
-// replay, rest on it), where scene queries meet its boxes exactly.
-TEST_F(PhysicsTest, GroundRayLeavesABodysBoxesToBullet) {
+// replay, rest on it); the exact twin meets its boxes as scene queries do.
+TEST_F(PhysicsTest, GroundRayLeavesABodysBoxesToBulletAndItsExactTwinMeetsThemAsQueriesDo) {
     auto car = MakeBox("Car", {10, 1, 0}, {2, 1, 4}, Body::Kinematic);
     car->transform()->SetRotation(Quaternion::Euler(10, 20, 0));
     auto roof = MakeBox("Roof", {}, {1, 0.5f, 1}, Body::None, car->transform());
     roof->transform()->SetLocalPosition({0, 0.75f, 0});
     FixedSteps(1);
     btCollisionWorld& world = bullet::World(scene());
-    const btVector3 rays[][2] = {{{10, 5, 0}, {10, -5, 0}}, {{10.3f, 1, -8}, {10.3f, 1, 8}}};
+    const Vector3 rays[][2] = {{{10, 5, 0}, {10, -5, 0}}, {{10.3f, 1, -8}, {10.3f, 1, 8}}};
     for (const auto& ray : rays) {
-        btCollisionWorld::ClosestRayResultCallback own(ray[0], ray[1]), ground(ray[0], ray[1]);
-        world.rayTest(ray[0], ray[1], own);
+        const btVector3 from = bullet::ToBt(ray[0]), to = bullet::ToBt(ray[1]);
+        btCollisionWorld::ClosestRayResultCallback own(from, to), ground(from, to), exact(from, to);
+        world.rayTest(from, to, own);
         bullet::GroundRayTest(world, nullptr, ground);
+        bullet::BoxExactRayTest(world, nullptr, exact);
         ASSERT_EQ(ground.m_collisionObject, own.m_collisionObject);
         EXPECT_EQ(ground.m_collisionObject, bullet::Body(*BodyOf(car)));
         EXPECT_EQ(ground.m_closestHitFraction, own.m_closestHitFraction);
         EXPECT_EQ(ground.m_hitNormalWorld, own.m_hitNormalWorld);
+        RaycastHit hit;
+        const float length = (ray[1] - ray[0]).magnitude();
+        ASSERT_TRUE(Physics::Raycast(ray[0], ray[1] - ray[0], hit, length));
+        EXPECT_EQ(exact.m_collisionObject, own.m_collisionObject);
+        EXPECT_NEAR(exact.m_closestHitFraction * length, hit.distance, 1e-5f);
+        EXPECT_NEAR(exact.m_closestHitFraction, own.m_closestHitFraction, 1e-3f);
     }
 }
 
