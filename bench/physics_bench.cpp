@@ -1,11 +1,11 @@
 // Cost of one physics step through our engine against the same world stepped by Bullet alone,
 // side by side in one run: a ray-cast player car, cars on wheel colliders, static and kinematic
 // bodies and six trigger zones per car that the cars drive through (their stay callbacks
-// counted; the raw world finds the same overlaps in its contacts). Both worlds let resting bodies
-// sleep alike (awake_ours and awake_raw show it), and both read every wheel's pose after each step
-// to place its picture, as the game draws its cars. The counts of cars and of bodies are
-// parameters, so the cost can be read as a curve. goal_ratio under 1 meets the goal of at most 1.15
-// times the raw step.
+// counted; the raw world finds the same overlaps in its contacts). Both worlds hold the same
+// objects (objects_ours, objects_raw) and let resting bodies sleep alike (awake_ours, awake_raw),
+// and both read every wheel's pose after each step to place its picture, as the game draws its
+// cars. The counts of cars and of bodies are parameters, so the cost can be read as a curve.
+// goal_ratio under 1 meets the goal of at most 1.15 times the raw step.
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
@@ -397,6 +397,9 @@ void BM_PhysicsStep(benchmark::State& state) {
     state.counters["bodies"] = counts.kinematic + counts.statics();
     state.counters["awake_ours"] = Awake(ours.world());
     state.counters["awake_raw"] = Awake(raw.collisionWorld());
+    // The same objects in both worlds.
+    state.counters["objects_ours"] = ours.world().getNumCollisionObjects();
+    state.counters["objects_raw"] = raw.collisionWorld().getNumCollisionObjects();
     // Both players' cars circle at about the same speed: the two worlds do the same work.
     state.counters["ours_player_kmh"] = ours.PlayerSpeed();
     state.counters["raw_player_kmh"] = raw.PlayerSpeed();

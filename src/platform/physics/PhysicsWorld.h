@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/BlockPool.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/BulletAccess.h"
 #include "platform/physics/Contacts.h"
@@ -40,8 +41,8 @@ enum FilterGroup : int {
 inline constexpr std::uint32_t kNotWatched = ~std::uint32_t{0};
 
 // The fields read every step come first, together. Its watcher reports to its world's log of
-// moved colliders while it is registered.
-struct ColliderState : PoseWatcher {
+// moved colliders while it is registered. Pooled, as Bullet visits every object each step.
+struct ColliderState final : PoseWatcher, BlockPool<ColliderState> {
     explicit ColliderState(Collider& owner);
     ~ColliderState();
 
@@ -65,8 +66,9 @@ struct ColliderState : PoseWatcher {
     btCollisionObject object;  // its own object: static colliders and every trigger
 };
 
-// Its watcher reports to its world's log of moved bodies while it is registered.
-struct BodyState : PoseWatcher {
+// Its watcher reports to its world's log of moved bodies while it is registered. Pooled, as
+// Bullet visits every body each step.
+struct BodyState final : PoseWatcher, BlockPool<BodyState> {
     explicit BodyState(Rigidbody& owner);
     ~BodyState();
 
