@@ -411,6 +411,7 @@ BENCHMARK(BM_PhysicsStep)
     ->Args({20, 50})
     ->Args({5, 100})
     ->Args({5, 200})
+    ->Args({5, 400})
     ->Repetitions(3)
     ->Unit(benchmark::kMicrosecond);
 
