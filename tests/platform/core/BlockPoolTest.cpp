@@ -41,4 +41,14 @@ TEST(BlockPoolTest, FreedBlocksAreUsedAgain) {
     for (const auto& w : made) EXPECT_EQ(first.count(At(w.get())), 1u) << "a new block was taken";
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+// A freed block is poisoned, so AddressSanitizer still reports a use after free of a pooled object.
+TEST(BlockPoolDeathTest, AUseAfterFreeIsStillCaught) {
+    auto* w = new Wide;
+    delete w;
+    volatile char* freed = w->bytes;
+    EXPECT_DEATH((void)freed[3], "use-after-poison");
+}
+#endif
+
 }  // namespace
