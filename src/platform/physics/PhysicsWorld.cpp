@@ -224,7 +224,7 @@ void PhysicsWorld::RebuildWatches() {
         if (!b->inWorld) continue;
         b->watchIndex = static_cast<std::uint32_t>(bodyWatches.size());
         if (!b->kinematic) dynamicWatches.push_back(b->watchIndex);
-        bodyWatches.push_back({b->transform, b->poseVersion, b, !b->kinematic});
+        bodyWatches.push_back({b->transform, b->poseVersion, b});
     }
     watchesStale = false;
     // Moves logged before now may belong to watches that were not there: look at every one.
@@ -246,11 +246,12 @@ const std::vector<std::uint32_t>& PhysicsWorld::TakeMoved(MoveLog& log, Changed 
     return movedWatches;
 }
 
-// The hot loop of a step. A collider with its own object is read after every move, so any
-// change to it (re-parenting included) shows in its pose version; one on a body's child object
-// is not read, so its parent is compared instead. One on its body's own object cannot change
-// body by re-parenting. A re-parented ancestor of a body's child collider is not noticed.
-// Static colliders fixed in place are not watched at all: the city is most of the colliders.
+// Checks the colliders reported to have moved (every one, after a rebuild). A collider with its
+// own object is read after every move, so any change to it (re-parenting included) shows in its
+// pose version; one on a body's child object is not read, so its parent is compared instead.
+// One on its body's own object cannot change body by re-parenting. A re-parented ancestor of a
+// body's child collider is not noticed. Static colliders fixed in place are not watched at all:
+// the city is most of the colliders.
 void PhysicsWorld::SyncColliders() {
     if (watchesStale) RebuildWatches();
     if (checkAllColliders) {

@@ -170,7 +170,6 @@ private:
         const Transform* transform;
         std::uint32_t version;
         BodyState* body;
-        bool dynamic;
     };
 
     void ChangedEverywhere() { everywhereAt = ++changeCount; }
