@@ -49,7 +49,7 @@ void AIDriving::Update() {
 void AIDriving::SteerAtTarget() {
     if (!targeter || !target) return;
     targeter->LookAt(*target);
-    float heading = targeter->localEulerAngles().y;
+    float heading = targeter->localRotation().yaw();
     if (heading > 180.0f) heading -= 360.0f;
     directional = Mathf::Clamp(heading, -kMaxSteer, kMaxSteer);
 }

@@ -188,21 +188,38 @@ Quaternion FromBasis(const Vector3& right, const Vector3& up, const Vector3& fwd
 
 }  // namespace
 
-Vector3 Quaternion::eulerAngles() const {
-    const float m12 = 2.0f * (y * z - w * x);
-    const float sx = Mathf::Clamp(-m12, -1.0f, 1.0f);
-    float ex, ey, ez;
-    ex = std::asin(sx);
-    if (std::fabs(sx) < 0.99999f) {
-        ey = std::atan2(2.0f * (x * z + w * y), 1.0f - 2.0f * (x * x + y * y));
-        ez = std::atan2(2.0f * (x * y + w * z), 1.0f - 2.0f * (x * x + z * z));
-    } else {  // looking straight up or down: the roll folds into the yaw
-        ey = std::atan2(-2.0f * (x * z - w * y), 1.0f - 2.0f * (y * y + z * z));
-        ez = 0.0f;
+namespace {
+
+// The sine of the pitch, clamped: at +-1 (within 1e-5) the rotation looks straight up or down.
+float PitchSine(const Quaternion& q) {
+    const float m12 = 2.0f * (q.y * q.z - q.w * q.x);
+    return Mathf::Clamp(-m12, -1.0f, 1.0f);
+}
+
+bool LooksStraightUpOrDown(float pitchSine) { return !(std::fabs(pitchSine) < 0.99999f); }
+
+// Looking straight up or down, the roll folds into the yaw.
+float YawRadians(const Quaternion& q, float pitchSine) {
+    if (!LooksStraightUpOrDown(pitchSine)) {
+        return std::atan2(2.0f * (q.x * q.z + q.w * q.y), 1.0f - 2.0f * (q.x * q.x + q.y * q.y));
     }
+    return std::atan2(-2.0f * (q.x * q.z - q.w * q.y), 1.0f - 2.0f * (q.y * q.y + q.z * q.z));
+}
+
+}  // namespace
+
+Vector3 Quaternion::eulerAngles() const {
+    const float sx = PitchSine(*this);
+    const float ex = std::asin(sx);
+    const float ey = YawRadians(*this, sx);
+    const float ez = LooksStraightUpOrDown(sx)
+                         ? 0.0f
+                         : std::atan2(2.0f * (x * y + w * z), 1.0f - 2.0f * (x * x + z * z));
     return {WrapDegrees(ex * Mathf::Rad2Deg), WrapDegrees(ey * Mathf::Rad2Deg),
             WrapDegrees(ez * Mathf::Rad2Deg)};
 }
+
+float Quaternion::yaw() const { return WrapDegrees(YawRadians(*this, PitchSine(*this)) * Mathf::Rad2Deg); }
 
 Quaternion Quaternion::LookRotation(const Vector3& forward, const Vector3& up) {
     const Vector3 f = forward.normalized();

@@ -47,6 +47,8 @@ struct Quaternion {
 
     // Each angle in degrees within [0, 360).
     Vector3 eulerAngles() const;
+    // eulerAngles().y alone, to the last bit, without working out the other two.
+    float yaw() const;
     Quaternion normalized() const { return Normalize(*this); }
 };
 

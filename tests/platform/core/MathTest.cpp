@@ -4,7 +4,10 @@
 #include "platform/core/Math.h"
 #include "platform/core/Saturating.h"
 
+#include <cstdint>
+#include <cstring>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -76,6 +79,31 @@ TEST(MathTest, EulerAnglesAreDegreesReadBackWithin0To360) {
             EXPECT_GE(e[i], 0.0f);
             EXPECT_LT(e[i], 360.0f);
         }
+    }
+}
+
+// Steering reads the yaw alone every frame; it must be the very float eulerAngles gives, also
+// looking straight up or down (where the roll folds into the yaw) and across the wrap at 360.
+TEST(MathTest, YawIsEulerAnglesYToTheLastBit) {
+    std::vector<Quaternion> rotations = {Quaternion::identity(),        Quaternion::Euler(90, 30, 0),
+                                         Quaternion::Euler(-90, 200, 10), Quaternion::Euler(89.999f, 45, 0),
+                                         Quaternion::Euler(0, 180, 0),    Quaternion::Euler(0, -0.0001f, 0),
+                                         {0, 1, 0, 0},                    {0.5f, 0.5f, 0.5f, 0.5f},
+                                         {0.7071068f, 0, 0, 0.7071068f},  {0, 0, 0, -1}};
+    std::uint32_t seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24) * 2.0f - 1.0f;
+    };
+    for (int i = 0; i < 20000; ++i) {
+        rotations.push_back(Quaternion{next(), next(), next(), next()}.normalized());
+        rotations.push_back(Quaternion::Euler(next() * 90.0f, next() * 360.0f, next() * 5.0f));
+    }
+    for (const Quaternion& q : rotations) {
+        const float expected = q.eulerAngles().y;
+        const float yaw = q.yaw();
+        ASSERT_EQ(std::memcmp(&yaw, &expected, sizeof yaw), 0)
+            << yaw << " against " << expected << " for (" << q.x << ", " << q.y << ", " << q.z << ", " << q.w << ")";
     }
 }
 
