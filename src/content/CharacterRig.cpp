@@ -51,8 +51,15 @@ void CharacterRig::GiveJointsToIK() {
 
 void CharacterRig::LateUpdate() {
     if (!animator || !hips) return;
-    const std::string& state = animator->GetCurrentStateName();
-    PoseState(state, engine::Time::time() + phase, std::clamp(animator->normalizedTime(), 0.0f, 1.0f));
+    // Copied: the animator may change state before the pose is laid (the string keeps its room).
+    poseState = animator->GetCurrentStateName();
+    poseTime = engine::Time::time() + phase;
+    poseProgress = std::clamp(animator->normalizedTime(), 0.0f, 1.0f);
+    animator->QueuePose(*this, *this);
+}
+
+void CharacterRig::LayPose() {
+    if (hips) PoseState(poseState, poseTime, poseProgress);
 }
 
 // Each state's pose. Legs swing about x (positive forwards), arms opposite, as people walk.

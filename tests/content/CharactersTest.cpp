@@ -17,7 +17,9 @@
 #include "platform/animation/Animator.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Core.h"
+#include "platform/physics/BulletAccess.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/store/PrefsStore.h"
 #include "scene/HumanIK.h"
 #include "support/SceneFixture.h"
@@ -132,6 +134,34 @@ TEST_F(CharactersTest, StandingFeetArePlantedOnWhatLiesUnderThem) {
     EXPECT_NEAR(rightLow, 0.06f, 0.01f) << "the right foot is not on the street";
     EXPECT_LT(leftHigh - leftLow, 0.005f) << "the left foot rises with the breath";
     EXPECT_LT(rightHigh - rightLow, 0.005f) << "the right foot rises with the breath";
+}
+
+// Between physics steps the world holds each step zone where its foot stands: the pose is laid
+// once a frame, where the IK pass bends it, so the ray casts of the frame's updates do not bring
+// the zones up to date in the unbent pose, which no step and no picture ever shows (with a foot
+// on a kerb, 15 cm into the kerb).
+TEST_F(CharactersTest, BetweenStepsThePhysicsWorldHoldsTheStepZonesWhereTheFeetStand) {
+    const Vector3 street = Street();
+    StandAt(street, street + taxi->transform()->forward());
+    Block("Ground", street + person.body->transform()->right() * -0.3f, 0.15f, Vector3(0.4f, 0.15f, 1.0f),
+          person.body->transform()->rotation());
+    Step(3);
+    const btCollisionObjectArray& objects = engine::bullet::World(scene()).getCollisionObjectArray();
+    for (int i = 0; i < 30; ++i) {
+        Step();
+        for (const CharacterRig::Limb* leg : {&person.rig->leftLeg, &person.rig->rightLeg}) {
+            const Transform* zone = leg->end->Find("StepZone");
+            const engine::Collider* trigger = zone->GetComponent<engine::SphereCollider>().Get();
+            int held = 0;
+            for (int k = 0; k < objects.size(); ++k) {
+                if (engine::detail::ColliderOf(*objects[k], -1) != trigger) continue;
+                ++held;
+                const Vector3 at = engine::bullet::FromBt(objects[k]->getWorldTransform().getOrigin());
+                ASSERT_LT(Vector3::Distance(at, zone->position()), 0.001f) << "frame " << i;
+            }
+            EXPECT_EQ(held, 1) << "the zone is not in the world";
+        }
+    }
 }
 
 // Running on blocks of each tag (and on the city's own ground): only "Ground" sounds a step.

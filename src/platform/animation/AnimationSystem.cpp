@@ -1,4 +1,5 @@
-// The animation step: animators advance in the order they went live, then the IK pass runs.
+// The animation step: animators advance in the order they went live, then the IK pass runs
+// (after the pose a rig queued for it).
 #include "platform/animation/AnimationSystem.h"
 
 #include <algorithm>
@@ -12,6 +13,7 @@ namespace detail {
 struct AnimationAccess {
     static void Advance(Animator& a, float dt) { a.Advance(dt); }
     static void RunIKPass(Animator& a) { a.RunIKPass(); }
+    static void LayQueuedPose(Animator& a) { a.LayQueuedPose(); }
 };
 
 AnimationSystem& AnimationSystem::Instance() {
@@ -55,6 +57,7 @@ void AnimationSystem::Animate(Scene& scene, float dt) {
         const auto& c = a->runtimeAnimatorController();
         if (a->isLive() && c && c->ikPass) AnimationAccess::RunIKPass(*a);
     }
+    for (Animator* a : walk) AnimationAccess::LayQueuedPose(*a);
 }
 
 }  // namespace detail

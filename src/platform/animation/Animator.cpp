@@ -2,6 +2,7 @@
 #include "platform/animation/Animator.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/animation/AnimationSystem.h"
 #include "platform/animation/LimbIK.h"
@@ -49,7 +50,10 @@ void Animator::OnComponentEnable() {
     detail::AnimationSystem::Register(this);
 }
 
-void Animator::OnComponentDisable() { detail::AnimationSystem::Unregister(this); }
+void Animator::OnComponentDisable() {
+    LayQueuedPose();
+    detail::AnimationSystem::Unregister(this);
+}
 
 // ---- parameters ----
 
@@ -290,7 +294,21 @@ void Animator::ConsumeTriggers(const AnimatorStateTransition& t) {
 
 // ---- inverse kinematics ----
 
+void Animator::QueuePose(Behaviour& owner, AnimatorPoser& poser) {
+    if (!isLive()) return poser.LayPose();
+    queuedOwner = Ref<Behaviour>(&owner);
+    queuedPoser = &poser;
+}
+
+void Animator::LayQueuedPose() {
+    AnimatorPoser* poser = std::exchange(queuedPoser, nullptr);
+    const bool live = static_cast<bool>(queuedOwner);
+    queuedOwner = nullptr;
+    if (poser && live) poser->LayPose();
+}
+
 void Animator::RunIKPass() {
+    LayQueuedPose();
     PutJointsBack();
     goals = {};
     look = LookAt{};

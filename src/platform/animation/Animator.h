@@ -8,8 +8,8 @@
 //  2. advances the state's time by the frame delta x speed x the state's speed;
 //  3. takes at most one transition (any-state ones first), consuming the triggers it tests,
 //     and delivers the exit and enter hooks.
-// Then, for each live animator whose controller has `ikPass`, OnAnimatorIK(0) goes to the
-// behaviours of its object.
+// Then, for each live animator whose controller has `ikPass`, a pose queued with QueuePose is
+// laid and OnAnimatorIK(0) goes to the behaviours of its object.
 //
 // Disabling the animator (or its object) drops the play under way without an exit hook; when
 // enabled again it starts over from the default state with default parameter values, unless
@@ -54,6 +54,15 @@ struct LookAt {
 namespace detail {
 struct AnimationAccess;
 }
+
+// A behaviour that lays its body's pose on the joints itself (a rig), in the animation step.
+class AnimatorPoser {
+public:
+    virtual void LayPose() = 0;
+
+protected:
+    ~AnimatorPoser() = default;
+};
 
 class Animator : public Behaviour {
 public:
@@ -125,6 +134,14 @@ public:
     // Whether the IK pass has joints to move: such a body is posed through its joints.
     bool drivesJoints() const;
 
+    // Has `poser` (a behaviour of this object) lay this frame's pose in the animation step,
+    // just before this animator's IK pass, instead of at once: the joints then move once per
+    // frame where the IK pass bends them, and whatever brings the physics world up to date in
+    // between (a ray cast) does not find the body's step zones in a pose that is never stepped
+    // or drawn. Laid at once while this animator is not live; laid when it stops, and at the
+    // end of the step when no IK pass runs for it. A later call replaces an earlier one.
+    void QueuePose(Behaviour& owner, AnimatorPoser& poser);
+
 protected:
     void OnComponentEnable() override;
     void OnComponentDisable() override;
@@ -188,6 +205,9 @@ private:
     };
     void PutJointsBack();
     void SolveJoints();
+    void LayQueuedPose();
+    Ref<Behaviour> queuedOwner;
+    AnimatorPoser* queuedPoser = nullptr;
     std::array<Limb, 4> limbs{};
     Joint head;
 };

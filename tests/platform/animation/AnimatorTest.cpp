@@ -271,4 +271,59 @@ TEST_F(AnimatorTest, WithoutTheIKPassOnItsControllerNoBehaviourIsAskedForGoals) 
     EXPECT_EQ(rider->Goal(AvatarIKGoal::LeftHand).positionWeight, 0.0f);
 }
 
+// A rig: queues its pose in LateUpdate, and logs when the pose is laid and when the IK pass
+// asks for goals. `disableAfter` switches the animator off right after queuing; `watcher`
+// logs a later LateUpdate of the frame, which must run before the pose is laid.
+class QueuingRig : public engine::Behaviour, public engine::AnimatorPoser {
+public:
+    void LateUpdate() override {
+        calls->push_back("queue");
+        Ref<Animator> a = GetComponent<Animator>();
+        a->QueuePose(*this, *this);
+        if (disableAfter) a->SetEnabled(false);
+    }
+    void LayPose() override { calls->push_back("pose"); }
+    void OnAnimatorIK(int) override { calls->push_back("IK"); }
+    std::vector<std::string>* calls = nullptr;
+    bool disableAfter = false;
+};
+
+class LateWatcher : public engine::Behaviour {
+public:
+    void LateUpdate() override { calls->push_back("later LateUpdate"); }
+    std::vector<std::string>* calls = nullptr;
+};
+
+TEST_F(AnimatorTest, AQueuedPoseIsLaidJustBeforeTheIKPassOrAsSoonAsNoneWillRun) {
+    struct Case {
+        const char* name;
+        bool ikPass, offBefore, offAfter;
+        std::vector<std::string> calls;
+    };
+    const std::vector<Case> cases = {
+        {"with an IK pass", true, false, false, {"queue", "later LateUpdate", "pose", "IK"}},
+        {"without one", false, false, false, {"queue", "later LateUpdate", "pose"}},
+        {"animator off before", true, true, false, {"queue", "pose", "later LateUpdate"}},
+        {"animator off after queuing", true, false, true, {"queue", "pose", "later LateUpdate"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto controller = Character();
+        controller->ikPass = c.ikPass;
+        Ref<Animator> animator = MakeAnimator(controller, "Body");
+        std::vector<std::string> calls;
+        Ref<QueuingRig> rig = animator->gameObject()->AddComponent<QueuingRig>();
+        rig->calls = &calls;
+        rig->disableAfter = c.offAfter;
+        Ref<engine::GameObject> watcher = MakeObject("Watcher");
+        watcher->AddComponent<LateWatcher>()->calls = &calls;
+        animator->SetEnabled(!c.offBefore);
+        Step();
+        EXPECT_EQ(calls, c.calls);
+        Destroy(animator->gameObject());
+        Destroy(watcher.Get());
+        Step();
+    }
+}
+
 }  // namespace
