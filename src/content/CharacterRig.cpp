@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/EulerMemo.h"
 #include "platform/core/Time.h"
 
 using engine::AvatarIKGoal;
@@ -16,8 +17,15 @@ constexpr float kPi = 3.14159265f;
 constexpr float kRunCycle = 0.7f;       // seconds of one left-and-right stride
 constexpr float kStandingHips = 0.93f;  // height of the hips standing, 2 cm short of straight legs
 
+// Most of a pose's turns are the same every frame (a standing body's legs, a seated one's arms),
+// and people share them.
+engine::EulerMemo& Turns() {
+    static engine::EulerMemo memo;
+    return memo;
+}
+
 void Turn(const engine::Ref<engine::Transform>& joint, float x, float y = 0, float z = 0) {
-    if (joint) joint->SetLocalRotation(Quaternion::Euler(x, y, z));
+    if (joint) joint->SetLocalRotation(Turns().Euler(x, y, z));
 }
 
 // Swings a limb by `swing` degrees about the side axis and bends its middle joint by `bend`;
