@@ -54,18 +54,30 @@ void AIDriving::SteerAtTarget() {
     directional = Mathf::Clamp(heading, -kMaxSteer, kMaxSteer);
 }
 
+namespace {
+
+// A sensor casts from where it is along its forward direction.
+bool Sense(RaySensor& ray, const Ref<Transform>& sensor, float length, const Transform* self, RaycastHit& hit) {
+    if (!sensor) return false;
+    Vector3 origin;
+    Quaternion turn;
+    sensor->GetWorldPose(origin, turn);
+    return ray.Cast(origin, turn * Vector3::forward(), hit, length, Physics::DefaultRaycastLayers, self);
+}
+
+}  // namespace
+
 void AIDriving::ReadSensors() {
     RaycastHit hit;
     // The car's own colliders never count as an obstacle.
     const Transform* self = transform();
-    const int layers = Physics::DefaultRaycastLayers;
-    if (right && rightRay.Cast(right->position(), right->forward(), hit, kSideSensorLength, layers, self)) {
+    if (Sense(rightRay, right, kSideSensorLength, self, hit)) {
         directional = -kMaxSteer / (hit.distance * 0.5f);
     }
-    if (left && leftRay.Cast(left->position(), left->forward(), hit, kSideSensorLength, layers, self)) {
+    if (Sense(leftRay, left, kSideSensorLength, self, hit)) {
         directional = kMaxSteer / (hit.distance * 0.5f);
     }
-    if (front && frontRay.Cast(front->position(), front->forward(), hit, kFrontSensorLength, layers, self)) {
+    if (Sense(frontRay, front, kFrontSensorLength, self, hit)) {
         throttlecontrol = kReverseThrottle;
         directional = -directional;
     }

@@ -111,6 +111,19 @@ Vector3 Transform::position() const {
     return worldPos;
 }
 
+// The translation column of parent * TRS(local) is the parent's matrix applied to the local
+// position, term for term in the same order (the last term times 1): the same float.
+Vector3 Transform::PositionUncached() const {
+    if (!dirty) return worldPos;
+    return parentTransform ? parentTransform->localToWorldMatrix().MultiplyPoint3x4(localPos) : localPos;
+}
+
+void Transform::GetWorldPose(Vector3& position, Quaternion& rotation) const {
+    position = PositionUncached();
+    if (!dirty) rotation = worldRot;
+    else rotation = parentTransform ? Quaternion::Normalize(parentTransform->worldRot * localRot) : localRot;
+}
+
 void Transform::SetPosition(const Vector3& p) {
     SetLocalPosition(parentTransform ? parentTransform->InverseTransformPoint(p) : p);
 }
@@ -299,8 +312,9 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
 
 // ---- motion ----
 
+// Turning makes the world pose stale again: it is read without being cached.
 void Transform::LookAt(const Vector3& worldPosition, const Vector3& worldUp) {
-    const Vector3 direction = worldPosition - position();
+    const Vector3 direction = worldPosition - PositionUncached();
     if (direction.sqrMagnitude() < 1e-12f) return;
     SetRotation(Quaternion::LookRotation(direction, worldUp));
 }

@@ -100,6 +100,11 @@ public:
     // World scale as the product of the local scales (exact without skew).
     Vector3 lossyScale() const;
 
+    // The world position and rotation, to the bit what position() and rotation() give, without
+    // caching this transform's world values when they are stale: for a pose read once per move
+    // (a car's ray sensors), where the full world matrix would be worked out for nothing.
+    void GetWorldPose(Vector3& position, Quaternion& rotation) const;
+
     Vector3 forward() const { return rotation() * Vector3::forward(); }
     Vector3 right() const { return rotation() * Vector3::right(); }
     Vector3 up() const { return rotation() * Vector3::up(); }
@@ -168,6 +173,7 @@ private:
     void LeaveParent();
     void CloseHoles() const;
     void UpdateWorld() const;
+    Vector3 PositionUncached() const;
     bool WouldCycle(const Transform* newParent) const;
     // Detaches from the parent, keeping the world pose (destruction; children first).
     void Unlink();

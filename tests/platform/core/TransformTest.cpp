@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -170,6 +172,38 @@ TEST_F(TransformTest, LookAtTurnsForwardToTheTargetWithUpTowardsTheGivenAxis) {
     const Quaternion before = t->rotation();
     t->LookAt(Vector3(1, 1, 1));
     EXPECT_TRUE(t->rotation() == before) << "looking at its own position changes nothing";
+}
+
+// Ray sensors and LookAt read a stale pose without caching it; they must see the very floats
+// the cached world values hold, under turned, moved and unevenly scaled ancestors.
+TEST_F(TransformTest, AWorldPoseReadWithoutCachingIsPositionAndRotationToTheBit) {
+    Transform* root = MakeObject("Root")->transform();
+    Transform* mid = MakeObject("Mid")->transform();
+    Transform* leaf = MakeObject("Leaf")->transform();
+    mid->SetParent(root, false);
+    leaf->SetParent(mid, false);
+    std::uint32_t seed = 99;
+    const auto next = [&seed](float span) {
+        seed = seed * 1664525u + 1013904223u;
+        return (static_cast<float>(seed >> 8) / static_cast<float>(1u << 24) * 2.0f - 1.0f) * span;
+    };
+    const auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    for (int i = 0; i < 3000; ++i) {
+        for (Transform* t : {root, mid, leaf}) {
+            t->SetLocalPosition({next(500), next(50), next(500)});
+            t->SetLocalRotation(Quaternion::Euler(next(180), next(180), next(180)));
+            t->SetLocalScale({1 + next(0.5f), 1 + next(0.5f), 1 + next(0.5f)});
+        }
+        for (Transform* t : {leaf, mid, root}) {  // each read while stale, then cached
+            Vector3 position;
+            Quaternion rotation;
+            t->GetWorldPose(position, rotation);
+            ASSERT_TRUE(same(position, t->position())) << t->name() << " at pose " << i;
+            ASSERT_TRUE(same(rotation, t->rotation())) << t->name() << " at pose " << i;
+            t->GetWorldPose(position, rotation);
+            ASSERT_TRUE(same(position, t->position()) && same(rotation, t->rotation())) << "cached";
+        }
+    }
 }
 
 TEST_F(TransformTest, LocalEulerAnglesReadBackInDegrees) {
