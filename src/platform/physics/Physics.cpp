@@ -303,18 +303,26 @@ bool RaySensor::Same(const Vector3& o, const Vector3& d, float length, int mask,
            mask == layerMask && root == ignoreRoot;
 }
 
+// The box the kept ray lies in is worked out only when it is asked about: a sensor that moves
+// every frame never needs it.
+bool RaySensor::MayHaveChanged(const detail::PhysicsWorld& now) const {
+    if (now.changes() == changes) return false;
+    Vector3 low, high;
+    Reach(origin, direction, maxDistance, low, high);
+    return now.MayHaveChanged(changes, bullet::ToBt(low), bullet::ToBt(high));
+}
+
 bool RaySensor::Cast(const Vector3& o, const Vector3& d, RaycastHit& hit, float length, int mask,
                      const Transform* root) {
     detail::PhysicsWorld* now = ActiveWorld();
     if (!now) return false;
     now->PrepareQuery();
     const bool same = now == world && GameObject::LayerChanges() == layerChanges && Same(o, d, length, mask, root);
-    if (!same || now->MayHaveChanged(changes, bullet::ToBt(reachLow), bullet::ToBt(reachHigh))) {
+    if (!same || MayHaveChanged(*now)) {
         found = CastIn(*now, o, d, last, length, mask, root);
         world = now;
         layerChanges = GameObject::LayerChanges();
         origin = o, direction = d, maxDistance = length, layerMask = mask, ignoreRoot = root;
-        Reach(o, d, length, reachLow, reachHigh);
     }
     changes = now->changes();  // the answer holds at this count
     if (found) hit = last;

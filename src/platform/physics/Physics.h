@@ -11,6 +11,9 @@ namespace engine {
 class Collider;
 class Rigidbody;
 class Transform;
+namespace detail {
+class PhysicsWorld;
+}
 
 // What a ray cast found. The pointers are valid for the frame in which the cast was made.
 struct RaycastHit {
@@ -70,11 +73,12 @@ public:
 
 private:
     bool Same(const Vector3& o, const Vector3& d, float length, int mask, const Transform* root) const;
+    // Whether something solid may have moved within the kept ray's reach since its cast.
+    bool MayHaveChanged(const detail::PhysicsWorld& now) const;
 
     const void* world = nullptr;
     std::uint64_t changes = 0, layerChanges = 0;
     Vector3 origin, direction;
-    Vector3 reachLow, reachHigh;  // the box the ray lies in
     float maxDistance = 0.0f;
     int layerMask = 0;
     const Transform* ignoreRoot = nullptr;
