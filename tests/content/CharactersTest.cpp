@@ -71,6 +71,13 @@ class CharactersTest : public SceneFixture {
         const Vector3 p = taxi->transform()->position() + taxi->transform()->forward() * 5.0f;
         return Vector3(p.x, 0, p.z);
     }
+    // The person stands on the street facing along it, with a 15 cm kerb under the left foot only.
+    void StandWithTheLeftFootOnAKerb() {
+        const Vector3 street = Street();
+        StandAt(street, street + taxi->transform()->forward());
+        Block("Ground", street + person.body->transform()->right() * -0.3f, 0.15f, Vector3(0.4f, 0.15f, 1.0f),
+              person.body->transform()->rotation());
+    }
     // A hand hangs when it is well below its shoulder.
     static bool Hangs(const CharacterRig::Limb& arm) {
         return arm.upper->position().y - arm.end->position().y > 0.45f;
@@ -116,10 +123,7 @@ TEST_F(CharactersTest, AtEachDoorTheHandOnItsSideGoesToTheHandleAndAwayItHangsAg
 // Standing, each foot stands on what lies under its hip: on the street, and on a kerb under one
 // foot only, through every breath of the idle pose.
 TEST_F(CharactersTest, StandingFeetArePlantedOnWhatLiesUnderThem) {
-    const Vector3 street = Street();
-    StandAt(street, street + taxi->transform()->forward());
-    Block("Ground", street + person.body->transform()->right() * -0.3f, 0.15f, Vector3(0.4f, 0.15f, 1.0f),
-          person.body->transform()->rotation());
+    StandWithTheLeftFootOnAKerb();
     Step(3);
     ASSERT_EQ(person.animator->GetCurrentStateName(), "Idle");
     float leftLow = 1e9f, leftHigh = -1e9f, rightLow = 1e9f, rightHigh = -1e9f;
@@ -141,10 +145,7 @@ TEST_F(CharactersTest, StandingFeetArePlantedOnWhatLiesUnderThem) {
 // the zones up to date in the unbent pose, which no step and no picture ever shows (with a foot
 // on a kerb, 15 cm into the kerb).
 TEST_F(CharactersTest, BetweenStepsThePhysicsWorldHoldsTheStepZonesWhereTheFeetStand) {
-    const Vector3 street = Street();
-    StandAt(street, street + taxi->transform()->forward());
-    Block("Ground", street + person.body->transform()->right() * -0.3f, 0.15f, Vector3(0.4f, 0.15f, 1.0f),
-          person.body->transform()->rotation());
+    StandWithTheLeftFootOnAKerb();
     Step(3);
     const btCollisionObjectArray& objects = engine::bullet::World(scene()).getCollisionObjectArray();
     for (int i = 0; i < 30; ++i) {
